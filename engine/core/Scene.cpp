@@ -1,0 +1,339 @@
+// Object ownership, the component life cycle and scene loading.
+#include "engine/core/Scene.h"
+
+#include "engine/core/CloneMap.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+Scene* gCurrent = nullptr;
+}  // namespace
+
+Scene::Scene() {
+    _components.reserve(256);
+    _pendingStart.reserve(64);
+}
+
+Scene::~Scene() {
+    _live = false;  // no callbacks while tearing down
+    _routines.StopAllRoutines();
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
+Scene* Scene::Current() {
+    return gCurrent;
+}
+void Scene::SetCurrent(Scene* scene) {
+    gCurrent = scene;
+}
+
+// ---- objects ---------------------------------------------------------------------------------
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *_objects.back();
+    _roots.push_back(&object.GetTransform());
+    if (parent) object.GetTransform().SetParent(parent, false);
+    return object;
+}
+
+GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, CloneMap& map) {
+    GameObject& copy = CreateObject(original.Name(), parent);
+    map.Add(&original, &copy);
+    map.Add(&original.GetTransform(), &copy.GetTransform());
+    const Transform& from = original.GetTransform();
+    Transform& to = copy.GetTransform();
+    to.SetLocalPosition(from.LocalPosition());
+    to.SetLocalRotation(from.LocalRotation());
+    to.SetLocalScale(from.LocalScale());
+    copy._layer = original._layer;
+    copy.SetActive(original.ActiveSelf());
+    for (const auto& component : original.Components())
+        if (Component* cloned = component->CloneInto(copy)) map.Add(component.get(), cloned);
+    for (std::size_t i = 0; i < from.ChildCount(); ++i)
+        CloneTree(from.GetChild(i).GetGameObject(), &to, map);
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    CloneMap map;
+    ++_lifecycleHold;
+    GameObject& copy = CloneTree(original, parent, map);
+    std::vector<GameObject*> tree;
+    std::vector<Transform*> stack{&copy.GetTransform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        tree.push_back(&t->GetGameObject());
+        for (std::size_t i = t->ChildCount(); i-- > 0;) stack.push_back(&t->GetChild(i));
+    }
+    for (GameObject* object : tree)
+        for (const auto& component : object->Components()) component->RemapReferences(map);
+    --_lifecycleHold;
+    for (GameObject* object : tree)
+        if (object->ActiveInHierarchy()) OnObjectActivated(*object);
+    return copy;
+}
+
+void Scene::MarkDestroyed(GameObject& object) {
+    object._destroyed = true;
+    // Nothing of a destroyed object runs again, even before its removal at the end of the frame.
+    for (const auto& component : object.Components()) _routines.StopAll(component.get());
+    Transform& t = object.GetTransform();
+    for (std::size_t i = 0; i < t.ChildCount(); ++i) MarkDestroyed(t.GetChild(i).GetGameObject());
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    MarkDestroyed(object);
+    _destroyQueue.push_back(&object);
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    std::erase(_destroyQueue, &object);
+    MarkDestroyed(object);
+    Remove(object);
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) {
+    // Only whole trees survive: the object goes to the top level, as its own root.
+    object.GetTransform().SetParent(nullptr, true);
+    object._survivesLoad = true;
+}
+
+void Scene::Remove(GameObject& object) {
+    Transform& t = object.GetTransform();
+    while (t.ChildCount() > 0) Remove(t.GetChild(t.ChildCount() - 1).GetGameObject());
+
+    for (IDestroyListener* listener : _destroyListeners) listener->OnDestroying(object);
+    for (const auto& component : object.Components()) {
+        Component& c = *component;
+        if (_live && c._enableNotified) {
+            c._enableNotified = false;
+            c.OnDisable();
+        }
+        if (_live && c._awoken) c.OnDestroy();
+        _routines.StopAll(&c);
+        std::replace(_components.begin(), _components.end(), &c, static_cast<Component*>(nullptr));
+        std::replace(_pendingStart.begin(), _pendingStart.end(), &c,
+                     static_cast<Component*>(nullptr));
+        _componentsHaveHoles = true;
+    }
+    t.DetachFromParent();
+    std::erase(_destroyQueue, &object);
+    const auto it = std::find_if(_objects.begin(), _objects.end(),
+                                 [&](const auto& owned) { return owned.get() == &object; });
+    if (it != _objects.end()) _objects.erase(it);
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (Transform* root : _roots) {
+        if (root->GetGameObject().Name() != rootName || root->GetGameObject().IsDestroyed())
+            continue;
+        if (slash == std::string_view::npos) return &root->GetGameObject();
+        if (Transform* found = root->Find(path.substr(slash + 1))) return &found->GetGameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindByName(std::string_view name) const {
+    for (Transform* root : _roots) {
+        if (root->GetGameObject().Name() == name) return &root->GetGameObject();
+        if (Transform* found = root->FindDeep(name)) return &found->GetGameObject();
+    }
+    return nullptr;
+}
+
+void Scene::CollectInSceneOrder(std::vector<GameObject*>& out) const {
+    std::vector<Transform*> stack(_roots.rbegin(), _roots.rend());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        out.push_back(&t->GetGameObject());
+        for (std::size_t i = t->ChildCount(); i-- > 0;) stack.push_back(&t->GetChild(i));
+    }
+}
+
+// ---- life cycle ------------------------------------------------------------------------------
+
+void Scene::WakeComponent(Component& component) {
+    if (component._awoken) return;
+    component._awoken = true;
+    component.Awake();
+}
+
+void Scene::EnableComponent(Component& component) {
+    if (component._enableNotified) return;
+    component._enableNotified = true;
+    component.OnEnable();
+    if (!component._started) _pendingStart.push_back(&component);
+}
+
+void Scene::DisableComponent(Component& component) {
+    if (!component._enableNotified) return;
+    component._enableNotified = false;
+    component.OnDisable();
+}
+
+void Scene::OnComponentAdded(Component& component) {
+    _components.push_back(&component);
+    if (!_live || _lifecycleHold > 0 || !component.GetGameObject().ActiveInHierarchy()) return;
+    WakeComponent(component);
+    if (component.IsActiveAndEnabled()) EnableComponent(component);
+}
+
+void Scene::OnComponentEnabledChanged(Component& component) {
+    if (!_live || _lifecycleHold > 0 || !component.GetGameObject().ActiveInHierarchy()) return;
+    if (component.Enabled()) {
+        WakeComponent(component);
+        EnableComponent(component);
+    } else {
+        DisableComponent(component);
+    }
+}
+
+void Scene::OnObjectActivated(GameObject& object) {
+    if (!_live || _lifecycleHold > 0 || object.IsDestroyed()) return;
+    // Index loop: an Awake may add components to its own object.
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        Component& component = *object.Components()[i];
+        WakeComponent(component);
+        if (component.IsActiveAndEnabled()) EnableComponent(component);
+        if (!object.ActiveInHierarchy()) break;  // an Awake switched its own object off
+    }
+}
+
+void Scene::OnObjectDeactivated(GameObject& object) {
+    if (!_live || _lifecycleHold > 0) return;
+    for (std::size_t i = 0; i < object.Components().size(); ++i) {
+        Component& component = *object.Components()[i];
+        DisableComponent(component);
+        _routines.StopAll(&component);
+    }
+}
+
+void Scene::Awaken() {
+    _live = true;
+    std::vector<GameObject*> order;
+    order.reserve(_objects.size());
+    CollectInSceneOrder(order);
+    for (GameObject* object : order)
+        if (object->ActiveInHierarchy()) OnObjectActivated(*object);
+}
+
+void Scene::RunStarts() {
+    _inFrame = true;
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* component = _pendingStart[i];
+        if (!component || component->_started || !component->IsActiveAndEnabled()) continue;
+        component->_started = true;
+        component->Start();
+    }
+    _pendingStart.clear();
+}
+
+void Scene::RunUpdates() {
+    _inFrame = true;
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component && component->_started && component->IsActiveAndEnabled())
+            component->Update();
+    }
+}
+
+void Scene::RunLateUpdates() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component && component->_started && component->IsActiveAndEnabled())
+            component->LateUpdate();
+    }
+}
+
+void Scene::EndFrame() {
+    while (!_destroyQueue.empty()) Remove(*_destroyQueue.back());
+    if (_componentsHaveHoles) {
+        std::erase(_components, nullptr);
+        std::erase(_pendingStart, nullptr);
+        _componentsHaveHoles = false;
+    }
+    _inFrame = false;
+    if (_pendingLoad >= 0) {
+        const int index = std::exchange(_pendingLoad, -1);
+        LoadSceneNow(index);
+    }
+}
+
+void Scene::Clear() {
+    while (!_roots.empty()) {
+        GameObject& object = _roots.back()->GetGameObject();
+        MarkDestroyed(object);
+        Remove(object);
+    }
+    _destroyQueue.clear();
+    std::erase(_components, nullptr);
+    std::erase(_pendingStart, nullptr);
+    _componentsHaveHoles = false;
+    _live = false;
+    _pendingLoad = -1;
+}
+
+// ---- scene loading ---------------------------------------------------------------------------
+
+void Scene::RegisterScene(int index, Builder builder) {
+    for (auto& [number, existing] : _builders) {
+        if (number == index) {
+            existing = std::move(builder);
+            return;
+        }
+    }
+    _builders.emplace_back(index, std::move(builder));
+}
+
+void Scene::LoadScene(int index) {
+    if (_inFrame)
+        _pendingLoad = index;
+    else
+        LoadSceneNow(index);
+}
+
+void Scene::LoadSceneNow(int index) {
+    const auto it = std::find_if(_builders.begin(), _builders.end(),
+                                 [index](const auto& entry) { return entry.first == index; });
+    if (it == _builders.end()) {
+        Log::Error("scene {} was asked for but none is registered; staying in scene {}", index,
+                   _activeIndex);
+        return;
+    }
+    std::vector<GameObject*> leaving;
+    for (Transform* root : _roots)
+        if (!root->GetGameObject().SurvivesSceneLoad()) leaving.push_back(&root->GetGameObject());
+    for (GameObject* object : leaving) {
+        MarkDestroyed(*object);
+        Remove(*object);
+    }
+    std::erase(_components, nullptr);
+    std::erase(_pendingStart, nullptr);
+    _componentsHaveHoles = false;
+
+    _activeIndex = index;
+    _live = false;  // the new scene's objects wake together once all of them exist
+    const Builder build = it->second;
+    build(*this);
+    Awaken();
+}
+
+void Scene::AddDestroyListener(IDestroyListener* listener) {
+    _destroyListeners.push_back(listener);
+}
+
+void Scene::RemoveDestroyListener(IDestroyListener* listener) {
+    std::erase(_destroyListeners, listener);
+}
+
+}  // namespace engine

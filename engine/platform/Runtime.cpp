@@ -1,0 +1,84 @@
+// Wiring the run's services together and making them the current ones.
+#include "engine/platform/Runtime.h"
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+Runtime::Runtime(const RuntimeSettings& settings) : _random(settings.seed) {
+    if (settings.manualClock) _manualClock = std::make_unique<ManualClock>(settings.clockStart);
+    if (settings.prefsFile)
+        _prefs = SqlitePreferenceStore::Open(*settings.prefsFile);
+    else
+        _prefs = std::make_unique<MemoryPreferenceStore>();
+    _scene = std::make_unique<Scene>();
+    _loop = std::make_unique<FrameLoop>(*_scene, _tweens);
+    _loop->AddService(&_silentAudio);
+    Time::Reset();
+    Input::Reset();
+    MakeCurrent();
+}
+
+Runtime::~Runtime() {
+    _scene->Clear();
+    _tweens.KillAll();
+    _scene->RemoveDestroyListener(&_tweens);
+    _loop.reset();
+    _scene.reset();
+    Scene::SetCurrent(nullptr);
+    TweenService::SetCurrent(nullptr);
+    Clock::SetCurrent(nullptr);
+    Prefs::SetCurrent(nullptr);
+    Random::SetSource(nullptr);
+    AudioBackend::SetCurrent(nullptr);
+    Time::Reset();
+    Input::Reset();
+}
+
+void Runtime::MakeCurrent() {
+    Scene::SetCurrent(_scene.get());
+    _scene->AddDestroyListener(&_tweens);
+    TweenService::SetCurrent(&_tweens);
+    Clock::SetCurrent(_manualClock.get());
+    Prefs::SetCurrent(_prefs.get());
+    Random::SetSource(&_random);
+    AudioBackend::SetCurrent(&_silentAudio);
+}
+
+void Runtime::RunFrame(float delta) {
+    if (_manualClock) AdvanceManualClock(delta);
+    _loop->RunFrame(delta);
+}
+
+void Runtime::AdvanceManualClock(float delta) {
+    // Summing whole ticks per frame would drift from game time by a fraction of a tick each
+    // frame; the clock is set from the summed seconds instead, like game time itself.
+    if (_manualClock->Now() != _clockLastSet) {  // someone set the clock: count from there
+        _clockBase = _manualClock->Now();
+        _clockElapsed = 0.0;
+    }
+    _clockElapsed += static_cast<double>(delta);
+    _clockLastSet = _clockBase + TimeSpan::FromSeconds(_clockElapsed);
+    _manualClock->Set(_clockLastSet);
+}
+
+void Runtime::RestartScene() {
+    _scene->Clear();
+    _tweens.KillAll();
+    _scene->RemoveDestroyListener(&_tweens);
+    _loop.reset();
+    _scene.reset();
+    _scene = std::make_unique<Scene>();
+    _loop = std::make_unique<FrameLoop>(*_scene, _tweens);
+    _loop->AddService(&_silentAudio);
+    Time::Reset();
+    Input::Reset();
+    MakeCurrent();
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// The services one run of the game stands on, made current for as long as this object lives:
+// the scene, tweens, frame loop, clock, preference store, random source and sound backend.
+// The desktop window and the headless runs (tests, scripted play) both build one.
+#pragma once
+
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Random.h"
+#include "engine/tween/TweenService.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace engine {
+
+struct RuntimeSettings {
+    // A manual clock moves only with the frames the runtime runs (headless); otherwise the
+    // system clock is used.
+    bool manualClock = true;
+    DateTime clockStart = ManualClock::DefaultStart();
+    // The preference file; none keeps everything in memory (tests, scripted play by default).
+    std::optional<std::filesystem::path> prefsFile;
+    std::uint64_t seed = RandomSource::DefaultSeed;
+};
+
+class Runtime {
+public:
+    explicit Runtime(const RuntimeSettings& settings = {});
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+    ~Runtime();
+
+    Scene& GetScene() { return *_scene; }
+    TweenService& Tweens() { return _tweens; }
+    FrameLoop& Loop() { return *_loop; }
+    PreferenceStore& Prefs() { return *_prefs; }
+    RandomSource& RandomNumbers() { return _random; }
+    SilentAudioBackend& SilentAudio() { return _silentAudio; }
+    // Null when the runtime runs on the system clock.
+    ManualClock* Manual() { return _manualClock.get(); }
+
+    // One frame that took `delta` seconds; a manual clock moves by the same amount, so game
+    // time and the wall clock go together.
+    void RunFrame(float delta);
+
+    // Ends the scene and builds a fresh one with the same store and clock, as a quit followed
+    // by a new start does. Scene builders are registered again by the caller.
+    void RestartScene();
+
+private:
+    void MakeCurrent();
+    void AdvanceManualClock(float delta);
+
+    TweenService _tweens;
+    std::unique_ptr<Scene> _scene;
+    std::unique_ptr<FrameLoop> _loop;
+    std::unique_ptr<ManualClock> _manualClock;
+    DateTime _clockBase;     // the manual clock's reading when frames began to move it
+    DateTime _clockLastSet;  // what the runtime last set it to
+    double _clockElapsed = 0.0;
+    std::unique_ptr<PreferenceStore> _prefs;
+    RandomSource _random;
+    SilentAudioBackend _silentAudio;
+};
+
+}  // namespace engine

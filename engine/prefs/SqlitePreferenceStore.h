@@ -1,0 +1,102 @@
+// The preference store the game ships with: one SQLite file in the player's data folder, where
+// every Set or Delete is its own committed statement, so a crash a moment later loses nothing.
+//
+// File layout: one table, prefs(key TEXT PRIMARY KEY, value) WITHOUT ROWID, using SQLite's own
+// value types as the kind: INTEGER for SetInt, REAL for SetFloat (the float widened to a double,
+// so it reads back bit for bit), TEXT for SetString. The value column has no declared type, so
+// SQLite never converts between kinds. PRAGMA application_id marks the file as ours (0x4C4B4142,
+// "LKAB") and user_version is 1; new files use 1 KiB pages. The file runs in WAL mode with
+// synchronous=NORMAL: a committed write survives the game being killed; only a power cut may lose
+// the last moments. Keys and values are always bound as statement parameters.
+//
+// Bad input: a file that is not an SQLite database, fails PRAGMA quick_check, or holds another
+// application's tables is moved aside under a new name that never replaces an earlier one
+// ("prefs.db.damaged-20261223-120000", then "-2", ... with its -wal/-shm/-journal files renamed
+// alongside, so the set-aside copy still opens), the problem is logged, and a fresh file is made
+// in its place. If the file cannot be used at all, the store logs why and keeps values in an
+// in-memory database, so the game still runs. A failed write (disk full, file locked by another
+// copy of the game) is logged, stays visible to reads, and is retried at every later write.
+//
+// Safe to call from several threads; each call takes a lock.
+#pragma once
+
+#include "engine/prefs/PreferenceStore.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqlitePreferenceStore : public PreferenceStore {
+public:
+    // How long a write waits for another connection holding the file before it is deferred.
+    static constexpr std::chrono::milliseconds kDefaultBusyTimeout{2000};
+
+    // Never fails: the worst case is a logged error and a store that lives in memory only.
+    static std::unique_ptr<SqlitePreferenceStore> Open(
+        const std::filesystem::path& file,
+        std::chrono::milliseconds busyTimeout = kDefaultBusyTimeout);
+
+    ~SqlitePreferenceStore() override;
+    SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+    SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const override;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const override;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const override;
+
+    void SetInt(std::string_view key, int value) override;
+    void SetFloat(std::string_view key, float value) override;
+    void SetString(std::string_view key, std::string_view value) override;
+
+    std::vector<std::string> Keys() const override;
+
+    // The file values are saved in; empty when the store fell back to memory.
+    const std::filesystem::path& File() const { return _file; }
+    bool IsPersistent() const { return !_file.empty(); }
+
+    // Writes that could not be saved yet; reads already see them.
+    bool HasUnsavedChanges() const;
+    // Tries to save them now; true when nothing is left unsaved.
+    bool Flush();
+
+    // The open database and its prepared statements; defined where it is used.
+    struct Connection;
+
+private:
+    // An unsaved value; monostate marks an unsaved delete.
+    using Value = std::variant<std::monostate, int, float, std::string>;
+
+    SqlitePreferenceStore(std::unique_ptr<Connection> connection, std::filesystem::path file);
+
+    template <class T>
+    T Read(std::string_view key, T defaultValue) const;
+    template <class T>
+    T ReadRow(std::string_view key, T defaultValue) const;
+    bool RowExists(std::string_view key) const;
+
+    void Write(std::string_view key, Value value);
+    bool StoreRow(std::string_view key, const Value& value, bool logFailure);
+    bool StoreDeleteAll(bool logFailure);
+    bool SaveUnsaved();
+
+    std::unique_ptr<Connection> _connection;
+    std::filesystem::path _file;
+    mutable std::mutex _mutex;
+    std::map<std::string, Value, std::less<>> _unsaved;
+    bool _unsavedDeleteAll = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,233 @@
+// Life cycle of scene objects: creation order, activation, destruction, cloning, scene loads.
+#include "engine/core/CloneMap.h"
+#include "engine/core/Scene.h"
+#include "tests/support/SceneFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Writes each life-cycle step it sees into a shared journal.
+class Recorder : public Cloneable<Recorder> {
+public:
+    Recorder(Journal* journal, std::string tag) : journal(journal), tag(std::move(tag)) {}
+    Journal* journal;
+    std::string tag;
+    Recorder* partner = nullptr;  // a reference the scene sets, remapped by cloning
+
+    void RemapReferences(const CloneMap& map) override { partner = map.Remap(partner); }
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* step) { journal->push_back(tag + "." + step); }
+};
+
+class SceneLifeCycle : public test::SceneFixture {
+protected:
+    Recorder& Add(GameObject& object, const std::string& tag) {
+        return object.AddComponent<Recorder>(&journal, tag);
+    }
+    Journal journal;
+};
+
+TEST_F(SceneLifeCycle, AwakeRunsInSceneOrderThenStartBeforeFirstUpdate) {
+    GameObject& first = scene.CreateObject("first");
+    GameObject& child = scene.CreateObject("child", &first.GetTransform());
+    GameObject& second = scene.CreateObject("second");
+    Add(second, "second");
+    Add(child, "child");
+    Add(first, "first");
+    EXPECT_TRUE(journal.empty()) << "nothing may run while the scene is being built";
+
+    scene.Awaken();
+    EXPECT_EQ(journal, (Journal{"first.Awake", "first.OnEnable", "child.Awake", "child.OnEnable",
+                                "second.Awake", "second.OnEnable"}));
+    journal.clear();
+    Frames(2);
+    EXPECT_EQ(journal, (Journal{"first.Start", "child.Start", "second.Start", "second.Update",
+                                "child.Update", "first.Update", "second.Update", "child.Update",
+                                "first.Update"}));
+}
+
+TEST_F(SceneLifeCycle, InactiveObjectWakesOnlyWhenActivated) {
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& sleeper = scene.CreateObject("sleeper", &parent.GetTransform());
+    Add(sleeper, "s");
+    sleeper.SetActive(false);
+    scene.Awaken();
+    Frames(1);
+    EXPECT_TRUE(journal.empty());
+
+    sleeper.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"s.Awake", "s.OnEnable"}));
+    journal.clear();
+
+    parent.SetActive(false);  // deactivating an ancestor reaches the child
+    EXPECT_FALSE(sleeper.ActiveInHierarchy());
+    EXPECT_TRUE(sleeper.ActiveSelf());
+    EXPECT_EQ(journal, (Journal{"s.OnDisable"}));
+    journal.clear();
+    Frames(1);
+    EXPECT_TRUE(journal.empty()) << "an inactive object gets no Start or Update";
+
+    parent.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(journal, (Journal{"s.OnEnable", "s.Start", "s.Update"}))
+        << "Awake runs once in an object's life";
+}
+
+TEST_F(SceneLifeCycle, DisabledComponentGetsNoUpdate) {
+    GameObject& object = scene.CreateObject("object");
+    Recorder& recorder = Add(object, "r");
+    scene.Awaken();
+    Frames(1);
+    journal.clear();
+    recorder.SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(journal, (Journal{"r.OnDisable"}));
+}
+
+TEST_F(SceneLifeCycle, DestroyMarksAtOnceAndRemovesAtEndOfFrame) {
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent.GetTransform());
+    Add(parent, "p");
+    Add(child, "c");
+    scene.Awaken();
+    Frames(1);
+    journal.clear();
+
+    scene.Destroy(parent);
+    EXPECT_TRUE(parent.IsDestroyed());
+    EXPECT_TRUE(child.IsDestroyed());
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_TRUE(journal.empty()) << "removal waits for the end of the frame";
+    EXPECT_EQ(scene.ObjectCount(), 2u);
+
+    scene.EndFrame();
+    EXPECT_EQ(journal, (Journal{"c.OnDisable", "c.OnDestroy", "p.OnDisable", "p.OnDestroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST_F(SceneLifeCycle, FindObjectOfTypeTakesFirstActiveInSceneOrder) {
+    GameObject& hidden = scene.CreateObject("hidden");
+    Add(hidden, "hidden");
+    hidden.SetActive(false);
+    GameObject& shown = scene.CreateObject("shown");
+    Add(shown, "shown");
+    GameObject& later = scene.CreateObject("later");
+    Add(later, "later");
+
+    ASSERT_NE(scene.FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>()->tag, "shown");
+    hidden.SetActive(true);
+    EXPECT_EQ(scene.FindObjectOfType<Recorder>()->tag, "hidden");
+}
+
+TEST_F(SceneLifeCycle, FindByPathAndName) {
+    GameObject& canvas = scene.CreateObject("Canvas");
+    GameObject& lobby = scene.CreateObject("Lobby", &canvas.GetTransform());
+    GameObject& button = scene.CreateObject("StartButton", &lobby.GetTransform());
+    lobby.SetActive(false);
+    EXPECT_EQ(scene.Find("Canvas/Lobby/StartButton"), &button) << "inactive objects are found too";
+    EXPECT_EQ(scene.Find("Canvas/Missing"), nullptr);
+    EXPECT_EQ(scene.Find("Nothing"), nullptr);
+    EXPECT_EQ(scene.FindByName("StartButton"), &button);
+}
+
+TEST_F(SceneLifeCycle, CloneCopiesTreeRemapsInnerReferencesAndWakesTheCopy) {
+    GameObject& outside = scene.CreateObject("outside");
+    Recorder& outsider = Add(outside, "outside");
+    GameObject& slot = scene.CreateObject("slot");
+    GameObject& label = scene.CreateObject("label", &slot.GetTransform());
+    label.GetTransform().SetLocalPosition({1, 2, 3});
+    label.SetLayer(Layers::People);
+    Recorder& slotRecorder = Add(slot, "slot");
+    Recorder& labelRecorder = Add(label, "label");
+    slotRecorder.partner = &labelRecorder;  // inside the tree
+    labelRecorder.partner = &outsider;      // outside the tree
+    slot.SetActive(false);                  // templates are kept hidden
+    scene.Awaken();
+    journal.clear();
+
+    GameObject& list = scene.CreateObject("list");
+    GameObject& copy = scene.Instantiate(slot, &list.GetTransform());
+    EXPECT_TRUE(journal.empty()) << "a hidden template gives a hidden copy";
+    copy.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"slot.Awake", "slot.OnEnable", "label.Awake", "label.OnEnable"}));
+
+    Transform* copiedLabel = copy.GetTransform().Find("label");
+    ASSERT_NE(copiedLabel, nullptr);
+    EXPECT_NE(copiedLabel, &label.GetTransform());
+    EXPECT_EQ(copiedLabel->LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(copiedLabel->GetGameObject().Layer(), Layers::People);
+    auto* copiedSlotRecorder = copy.GetComponent<Recorder>();
+    auto* copiedLabelRecorder = copiedLabel->GetGameObject().GetComponent<Recorder>();
+    EXPECT_EQ(copiedSlotRecorder->partner, copiedLabelRecorder);
+    EXPECT_EQ(copiedLabelRecorder->partner, &outsider);
+    EXPECT_EQ(copy.GetTransform().Parent(), &list.GetTransform());
+}
+
+TEST_F(SceneLifeCycle, SceneLoadKeepsOnlyObjectsMarkedToSurvive) {
+    scene.RegisterScene(0, [this](Scene& s) {
+        Add(s.CreateObject("service"), "service");
+        Add(s.CreateObject("login"), "login");
+    });
+    scene.RegisterScene(1, [this](Scene& s) { Add(s.CreateObject("game"), "game"); });
+    scene.LoadSceneNow(0);
+    scene.DontDestroyOnLoad(*scene.Find("service"));
+    Frames(1);
+    journal.clear();
+
+    scene.LoadScene(1);  // outside a frame: at once
+    EXPECT_EQ(scene.ActiveSceneIndex(), 1);
+    EXPECT_NE(scene.Find("service"), nullptr);
+    EXPECT_EQ(scene.Find("login"), nullptr);
+    EXPECT_NE(scene.Find("game"), nullptr);
+    EXPECT_EQ(journal,
+              (Journal{"login.OnDisable", "login.OnDestroy", "game.Awake", "game.OnEnable"}));
+}
+
+TEST_F(SceneLifeCycle, UnknownSceneIndexKeepsTheCurrentScene) {
+    scene.RegisterScene(0, [](Scene& s) { s.CreateObject("only"); });
+    scene.LoadSceneNow(0);
+    scene.LoadSceneNow(7);
+    EXPECT_EQ(scene.ActiveSceneIndex(), 0);
+    EXPECT_NE(scene.Find("only"), nullptr);
+}
+
+TEST(Layers, NamesAndNumbersAgree) {
+    for (const char* name : {"Default", "Hide", "People", "NewPeople", "UI"}) {
+        const int number = Layers::NameToLayer(name);
+        ASSERT_GE(number, 0) << name;
+        EXPECT_EQ(Layers::LayerToName(number), name);
+    }
+    EXPECT_EQ(Layers::NameToLayer("Nope"), -1);
+    EXPECT_NE(Layers::NameToLayer("Hide"), Layers::NameToLayer("Default"));
+    EXPECT_EQ(Layers::MaskOf(40), 0u);
+}
+
+TEST(GameObjectLayer, UnknownLayerKeepsTheOldOne) {
+    Scene scene;
+    GameObject& object = scene.CreateObject("object");
+    object.SetLayer("People");
+    object.SetLayer("NoSuchLayer");
+    object.SetLayer(99);
+    EXPECT_EQ(object.Layer(), Layers::People);
+}
+
+}  // namespace
+}  // namespace engine
