@@ -11,7 +11,9 @@ constinit std::uint64_t generation = 1;
 
 }  // namespace
 
-IAudioBackend& AudioBackend::Current() { return current ? *current : Silent(); }
+IAudioBackend& AudioBackend::Current() {
+    return current ? *current : Silent();
+}
 
 void AudioBackend::SetCurrent(IAudioBackend* backend) {
     if (backend == &Silent()) backend = nullptr;
@@ -20,7 +22,9 @@ void AudioBackend::SetCurrent(IAudioBackend* backend) {
     ++generation;
 }
 
-std::uint64_t AudioBackend::Generation() { return generation; }
+std::uint64_t AudioBackend::Generation() {
+    return generation;
+}
 
 SilentAudioBackend& AudioBackend::Silent() {
     // Left alive on purpose: clips held in statics may still tell it they are going away at exit.

@@ -17,9 +17,9 @@ enum class VoiceState : std::uint8_t {
 
 // How a voice starts a clip.
 struct VoiceStart {
-    float volume = 1.0f;  // as heard, 0..1: already 0 when the source is muted
-    float time = 0.0f;    // seconds into the clip to begin at
-    bool loop = false;    // wraps to the start at the end instead of stopping
+    float volume = 1.0f;   // as heard, 0..1: already 0 when the source is muted
+    float time = 0.0f;     // seconds into the clip to begin at
+    bool loop = false;     // wraps to the start at the end instead of stopping
     bool oneShot = false;  // a fire-and-forget effect next to the source's own clip
 };
 

@@ -30,8 +30,8 @@ AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> s
         _channels = 1;
     }
     if (_sampleRate <= 0) {
-        Log::Warning("AudioClip '{}': sample rate {} is not positive; using {}", _name,
-                     _sampleRate, DefaultSampleRate);
+        Log::Warning("AudioClip '{}': sample rate {} is not positive; using {}", _name, _sampleRate,
+                     DefaultSampleRate);
         _sampleRate = DefaultSampleRate;
     }
     if (_channels == 2 && _samples.size() % 2 != 0) {
@@ -77,7 +77,9 @@ AudioClip& AudioClip::operator=(AudioClip&& other) noexcept {
     return *this;
 }
 
-AudioClip::~AudioClip() { Forget(); }
+AudioClip::~AudioClip() {
+    Forget();
+}
 
 void AudioClip::Forget() {
     if (_id != 0) AudioBackend::Current().ForgetClip(_id);

@@ -31,7 +31,9 @@ public:
     // Interleaved: left, right, left, ... for stereo.
     const std::vector<std::int16_t>& Samples() const { return _samples; }
     // Sample frames, i.e. samples per channel.
-    std::size_t SampleCount() const { return _samples.size() / static_cast<std::size_t>(_channels); }
+    std::size_t SampleCount() const {
+        return _samples.size() / static_cast<std::size_t>(_channels);
+    }
     // Seconds of sound.
     float Length() const {
         return static_cast<float>(SampleCount()) / static_cast<float>(_sampleRate);

@@ -18,7 +18,9 @@ AudioSource::AudioSource(const AudioSource& other)
       _mute(other._mute),
       _loop(other._loop) {}
 
-AudioSource::~AudioSource() { ReleaseAll(); }
+AudioSource::~AudioSource() {
+    ReleaseAll();
+}
 
 // ---- settings ----------------------------------------------------------------------------------
 
@@ -133,9 +135,13 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     backend.Start(voice, clip, {Heard(volumeScale), 0.0f, false, true});
 }
 
-bool AudioSource::IsPlaying() const { return OwnState() == VoiceState::Playing; }
+bool AudioSource::IsPlaying() const {
+    return OwnState() == VoiceState::Playing;
+}
 
-bool AudioSource::IsPaused() const { return OwnState() == VoiceState::Paused; }
+bool AudioSource::IsPaused() const {
+    return OwnState() == VoiceState::Paused;
+}
 
 float AudioSource::Time() const {
     if (OwnState() == VoiceState::Idle) return _startTime;
@@ -171,9 +177,13 @@ void AudioSource::Update() {
     if (_oneShotCount > 0) ReleaseFinishedOneShots();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { ReleaseAll(); }
+void AudioSource::OnDestroy() {
+    ReleaseAll();
+}
 
 // ---- voices ------------------------------------------------------------------------------------
 

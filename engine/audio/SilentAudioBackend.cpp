@@ -21,7 +21,9 @@ int ValidVoiceCount(int count) {
     return SilentAudioBackend::DefaultVoiceCount;
 }
 
-float ClampedVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+float ClampedVolume(float volume) {
+    return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
 
 }  // namespace
 
@@ -109,7 +111,9 @@ void SilentAudioBackend::ForgetClip(std::uint64_t clipId) {
         if (v.state != VoiceState::Idle && v.clipId == clipId) Finish(v);
 }
 
-void SilentAudioBackend::Step(float) { Advance(Time::UnscaledDeltaTime()); }
+void SilentAudioBackend::Step(float) {
+    Advance(Time::UnscaledDeltaTime());
+}
 
 void SilentAudioBackend::Advance(float seconds) {
     if (!(seconds > 0.0f)) return;

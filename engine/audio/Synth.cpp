@@ -15,8 +15,11 @@ namespace {
 
 constexpr float Pi = std::numbers::pi_v<float>;
 constexpr float SampleSeconds = 1.0f / SampleRate;
+// Longer than any clip the game makes; a longer buffer or tone is a mistake, not a request.
+constexpr float MaxSeconds = 600.0f;
 constexpr int SineTableSize = 4096;
 
+// One turn of a sine and its first sample again, so interpolation never wraps.
 const std::array<float, SineTableSize + 1>& SineTable() {
     static const auto table = [] {
         std::array<float, SineTableSize + 1> values{};
@@ -77,7 +80,8 @@ public:
         } else if constexpr (W == Wave::Square) {
             const float t = static_cast<float>(phase) * PhaseToTurns;
             const float shifted = static_cast<float>(phase + _dutyPhase) * PhaseToTurns;
-            const float level = t < _duty ? 1.0f : -1.0f;
+            // A narrow pulse sits off centre; taking its mean out keeps the mix centred.
+            const float level = (t < _duty ? 1.0f : -1.0f) - (2.0f * _duty - 1.0f);
             return level + PolyBlep(t, dt) - PolyBlep(shifted, dt);
         } else if constexpr (W == Wave::Triangle) {
             return 4.0f * std::fabs(static_cast<float>(phase) * PhaseToTurns - 0.5f) - 1.0f;
@@ -121,12 +125,18 @@ public:
         _m22 = 1.0f - 2.0f * a3;
         _b2 = 2.0f * a3;
         switch (_kind) {
-            case FilterKind::LowPass: Output(a2, 1.0f - a3, a3); break;
-            case FilterKind::BandPass: Output(a1, -a2, a2); break;
+            case FilterKind::LowPass:
+                Output(a2, 1.0f - a3, a3);
+                break;
+            case FilterKind::BandPass:
+                Output(a1, -a2, a2);
+                break;
             case FilterKind::HighPass:
                 Output(-_k * a1 - a2, _k * a2 - 1.0f + a3, 1.0f - _k * a2 - a3);
                 break;
-            case FilterKind::None: Output(0.0f, 0.0f, 1.0f); break;
+            case FilterKind::None:
+                Output(0.0f, 0.0f, 1.0f);
+                break;
         }
     }
 
@@ -159,7 +169,9 @@ float Shape(float fall, int curve) {
     return shaped;
 }
 
-bool Positive(float value) { return std::isfinite(value) && value > 0.0f; }
+bool Positive(float value) {
+    return std::isfinite(value) && value > 0.0f;
+}
 
 // A rational stand-in for tanh: exact at 0, 1 at 3, smooth and rising in between.
 float SoftClip(float x) {
@@ -169,17 +181,30 @@ float SoftClip(float x) {
     return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
 
+bool NonNegative(float value) {
+    return std::isfinite(value) && value >= 0.0f;
+}
+
 bool ValidTone(const Tone& tone) {
     const Envelope& e = tone.envelope;
-    const bool valid = Positive(tone.frequency) && std::isfinite(tone.endFrequency) &&
-                       tone.endFrequency >= 0.0f && std::isfinite(tone.hold) && tone.hold >= 0.0f &&
-                       std::isfinite(tone.volume) && std::isfinite(e.attack) && e.attack >= 0.0f &&
-                       std::isfinite(e.decay) && e.decay >= 0.0f && std::isfinite(e.release) &&
-                       e.release >= 0.0f && std::isfinite(e.sustain);
+    const Filter& f = tone.filter;
+    const bool valid = Positive(tone.frequency) && NonNegative(tone.endFrequency) &&
+                       NonNegative(tone.hold) && std::isfinite(tone.volume) &&
+                       std::isfinite(tone.duty) && NonNegative(e.attack) && NonNegative(e.decay) &&
+                       NonNegative(e.release) && std::isfinite(e.sustain) &&
+                       tone.Length() <= MaxSeconds &&
+                       (f.kind == FilterKind::None ||
+                        (Positive(f.cutoff) && NonNegative(f.cutoffEnd) && Positive(f.resonance)));
     if (!valid)
         Log::Warning("Synth: tone at {} Hz held {} s has an invalid setting; it is left out",
                      tone.frequency, tone.hold);
     return valid;
+}
+
+float ValidStart(float beat) {
+    if (NonNegative(beat)) return beat;
+    Log::Warning("Synth: start beat {} is invalid; starting at 0", beat);
+    return 0.0f;
 }
 
 }  // namespace
@@ -206,8 +231,8 @@ float Envelope::Level(float t, float hold) const {
 // ---- buffer ------------------------------------------------------------------------------------
 
 Buffer::Buffer(float seconds, bool loops) : _loops(loops) {
-    if (!std::isfinite(seconds) || seconds < 0.0f) {
-        Log::Warning("Synth: buffer length {} s is invalid; using 0", seconds);
+    if (!NonNegative(seconds) || seconds > MaxSeconds) {
+        Log::Warning("Synth: buffer length {} s is outside 0..{} s; using 0", seconds, MaxSeconds);
         seconds = 0.0f;
     }
     _samples.assign(static_cast<std::size_t>(std::lround(seconds * SampleRate)), 0.0f);
@@ -217,73 +242,147 @@ namespace {
 
 // The envelope is worked out every this many samples and followed in straight lines between.
 constexpr std::size_t EnvelopeStep = 16;
+// A tone is made a chunk at a time, one pass per stage (pitch, wave, filter, envelope, mix), so
+// each pass is a short loop the compiler can keep tight.
+constexpr std::size_t ChunkSize = 16 * EnvelopeStep;
 
-// Adds `count` samples of the tone into out[], beginning at `start`; a looping buffer wraps.
+template <Wave W>
+class ToneRenderer {
+public:
+    ToneRenderer(const Tone& tone, std::size_t count)
+        : _tone(tone),
+          _count(count),
+          _holdSamples(static_cast<std::size_t>(std::lround(tone.hold * SampleRate))),
+          _sweeping(tone.endFrequency > 0.0f && _holdSamples > 0),
+          _sweepRatio(_sweeping ? std::pow(tone.endFrequency / tone.frequency, 1.0f / _holdSamples)
+                                : 1.0f),
+          _filtering(tone.filter.kind != FilterKind::None),
+          _filterSweep(_filtering && Positive(tone.filter.cutoffEnd) && count > 0),
+          _cutoffRatio(_filterSweep ? std::pow(tone.filter.cutoffEnd / tone.filter.cutoff,
+                                               1.0f / static_cast<float>(count))
+                                    : 1.0f),
+          _detuned(tone.detuneCents != 0.0f && std::isfinite(tone.detuneCents)),
+          _detuneRatio(_detuned ? std::exp2(tone.detuneCents / 1200.0f) : 1.0f),
+          _vibrato(Positive(tone.vibratoRate) && Positive(tone.vibratoDepth)),
+          _vibratoStart(
+              _vibrato ? static_cast<std::size_t>(std::max(0.0f, tone.vibratoDelay) * SampleRate)
+                       : count),
+          _vibratoStep(PhaseStep(std::min(tone.vibratoRate * SampleSeconds, 0.49f))),
+          _vibratoAmount(tone.vibratoDepth * 0.0578f),  // semitones to a frequency factor
+          _main(tone.duty, tone.seed),
+          _second(tone.duty, tone.seed * 2654435761u + 1u),
+          _filter(tone.filter),
+          _frequency(tone.frequency),
+          _cutoff(tone.filter.cutoff) {}
+
+    // Adds the tone into out from `start` on; a looping buffer wraps, any other stops at its end.
+    void AddInto(std::vector<float>& out, bool loops, std::size_t start) {
+        const std::size_t size = out.size();
+        std::size_t index = loops ? start % size : start;
+        for (std::size_t first = 0; first < _count; first += ChunkSize) {
+            const std::size_t n = std::min(ChunkSize, _count - first);
+            Pitch(first, n);
+            Oscillate(n);
+            if (_filtering) Filter(n);
+            Shape(first, n);
+            for (std::size_t done = 0; done < n;) {
+                if (index >= size) {
+                    if (!loops) return;
+                    index = 0;
+                }
+                const std::size_t run = std::min(n - done, size - index);
+                float* const target = out.data() + index;
+                for (std::size_t i = 0; i < run; ++i) target[i] += _wave[done + i];
+                index += run;
+                done += run;
+            }
+        }
+    }
+
+private:
+    // Cycles per sample for each sample of the chunk.
+    void Pitch(std::size_t first, std::size_t n) {
+        if (!_sweeping && !_vibrato) {
+            std::fill_n(_dt, n, std::min(_frequency * SampleSeconds, 0.49f));
+            return;
+        }
+        constexpr float vibratoFadeStep = 8.0f * SampleSeconds;  // in over 1/8 s
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t at = first + i;
+            float f = _frequency;
+            if (at >= _vibratoStart) {
+                _vibratoFade = std::min(_vibratoFade + vibratoFadeStep, 1.0f);
+                f *= 1.0f + _vibratoAmount * _vibratoFade * SineOfPhase(_vibratoPhase);
+                _vibratoPhase += _vibratoStep;
+            }
+            _dt[i] = std::min(f * SampleSeconds, 0.49f);
+            if (_sweeping && at < _holdSamples) _frequency *= _sweepRatio;
+        }
+    }
+
+    void Oscillate(std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) _wave[i] = _main.Next(_dt[i]);
+        if (!_detuned) return;
+        for (std::size_t i = 0; i < n; ++i)
+            _wave[i] = 0.5f * (_wave[i] + _second.Next(std::min(_dt[i] * _detuneRatio, 0.49f)));
+    }
+
+    void Filter(std::size_t n) {
+        for (std::size_t block = 0; block < n; block += EnvelopeStep) {
+            const std::size_t end = std::min(block + EnvelopeStep, n);
+            if (_filterSweep) {
+                _filter.SetCutoff(_cutoff);
+                _cutoff *= std::pow(_cutoffRatio, static_cast<float>(end - block));
+            }
+            for (std::size_t i = block; i < end; ++i) _wave[i] = _filter.Process(_wave[i]);
+        }
+    }
+
+    // Applies the envelope and the volume.
+    void Shape(std::size_t first, std::size_t n) {
+        for (std::size_t block = 0; block < n; block += EnvelopeStep) {
+            const std::size_t end = std::min(block + EnvelopeStep, n);
+            const float from =
+                _tone.volume *
+                _tone.envelope.Level(static_cast<float>(first + block) * SampleSeconds, _tone.hold);
+            const float to =
+                _tone.volume *
+                _tone.envelope.Level(static_cast<float>(first + end) * SampleSeconds, _tone.hold);
+            const float slope = (to - from) / static_cast<float>(end - block);
+            for (std::size_t i = block; i < end; ++i)
+                _wave[i] *= from + slope * static_cast<float>(i - block);
+        }
+    }
+
+    const Tone& _tone;
+    const std::size_t _count;
+    const std::size_t _holdSamples;
+    const bool _sweeping;
+    const float _sweepRatio;
+    const bool _filtering;
+    const bool _filterSweep;
+    const float _cutoffRatio;
+    const bool _detuned;
+    const float _detuneRatio;
+    const bool _vibrato;
+    const std::size_t _vibratoStart;
+    const Phase _vibratoStep;
+    const float _vibratoAmount;
+    Oscillator<W> _main;
+    Oscillator<W> _second;
+    SvfFilter _filter;
+    float _frequency;
+    float _cutoff;
+    Phase _vibratoPhase = 0;
+    float _vibratoFade = 0.0f;
+    float _dt[ChunkSize];
+    float _wave[ChunkSize];
+};
+
 template <Wave W>
 void Render(std::vector<float>& out, bool loops, std::size_t start, std::size_t count,
             const Tone& tone) {
-    const std::size_t size = out.size();
-    const std::size_t holdSamples = static_cast<std::size_t>(std::lround(tone.hold * SampleRate));
-    const bool sweeping = tone.endFrequency > 0.0f && holdSamples > 0;
-    const float sweepRatio =
-        sweeping ? std::pow(tone.endFrequency / tone.frequency, 1.0f / holdSamples) : 1.0f;
-    const Filter& filter = tone.filter;
-    const bool filtering = filter.kind != FilterKind::None;
-    const bool filterSweep = filtering && Positive(filter.cutoffEnd) && count > 0;
-    const float cutoffRatio =
-        filterSweep
-            ? std::pow(filter.cutoffEnd / std::max(filter.cutoff, 1.0f), 1.0f / count)
-            : 1.0f;
-    const float cutoffBlockRatio = std::pow(cutoffRatio, static_cast<float>(EnvelopeStep));
-    const bool detuned = tone.detuneCents != 0.0f && std::isfinite(tone.detuneCents);
-    const float detuneRatio = detuned ? std::exp2(tone.detuneCents / 1200.0f) : 1.0f;
-    const bool vibrato = Positive(tone.vibratoRate) && Positive(tone.vibratoDepth);
-    const std::size_t vibratoStart =
-        vibrato ? static_cast<std::size_t>(std::max(0.0f, tone.vibratoDelay) * SampleRate) : count;
-    const Phase vibratoStep = PhaseStep(std::min(tone.vibratoRate * SampleSeconds, 0.49f));
-    const float vibratoAmount = tone.vibratoDepth * 0.0578f;  // semitones to a frequency factor
-    const float vibratoFadeStep = 8.0f * SampleSeconds;       // in over 1/8 s
-
-    Oscillator<W> main(tone.duty, tone.seed);
-    Oscillator<W> second(tone.duty, tone.seed * 2654435761u + 1u);
-    SvfFilter svf(filter);
-    float frequency = tone.frequency;
-    float cutoff = filter.cutoff;
-    Phase vibratoPhase = 0;
-    float vibratoFade = 0.0f;
-    std::size_t index = loops ? start % size : start;
-
-    for (std::size_t block = 0; block < count; block += EnvelopeStep) {
-        const std::size_t blockEnd = std::min(block + EnvelopeStep, count);
-        const float from = tone.envelope.Level(static_cast<float>(block) * SampleSeconds, tone.hold);
-        const float to = tone.envelope.Level(static_cast<float>(blockEnd) * SampleSeconds, tone.hold);
-        const float slope = (to - from) / static_cast<float>(blockEnd - block);
-        if (filterSweep) {
-            svf.SetCutoff(cutoff);
-            cutoff *= blockEnd - block == EnvelopeStep
-                          ? cutoffBlockRatio
-                          : std::pow(cutoffRatio, static_cast<float>(blockEnd - block));
-        }
-        for (std::size_t i = block; i < blockEnd; ++i) {
-            if (index >= size) {
-                if (!loops) return;
-                index = 0;
-            }
-            float f = frequency;
-            if (i >= vibratoStart) {
-                vibratoFade = std::min(vibratoFade + vibratoFadeStep, 1.0f);
-                f *= 1.0f + vibratoAmount * vibratoFade * SineOfPhase(vibratoPhase);
-                vibratoPhase += vibratoStep;
-            }
-            const float dt = std::min(f * SampleSeconds, 0.49f);
-            float sample = main.Next(dt);
-            if (detuned) sample = 0.5f * (sample + second.Next(std::min(dt * detuneRatio, 0.49f)));
-            if (filtering) sample = svf.Process(sample);
-            const float level = from + slope * static_cast<float>(i - block);
-            out[index++] += sample * tone.volume * level;
-            if (sweeping && i < holdSamples) frequency *= sweepRatio;
-        }
-    }
+    ToneRenderer<W>(tone, count).AddInto(out, loops, start);
 }
 
 }  // namespace
@@ -298,11 +397,16 @@ void Buffer::Add(const Tone& tone, float at) {
     if (start >= _samples.size() && !_loops) return;
     const std::size_t count = static_cast<std::size_t>(std::ceil(tone.Length() * SampleRate));
     switch (tone.wave) {
-        case Wave::Sine: return Render<Wave::Sine>(_samples, _loops, start, count, tone);
-        case Wave::Square: return Render<Wave::Square>(_samples, _loops, start, count, tone);
-        case Wave::Triangle: return Render<Wave::Triangle>(_samples, _loops, start, count, tone);
-        case Wave::Saw: return Render<Wave::Saw>(_samples, _loops, start, count, tone);
-        case Wave::Noise: return Render<Wave::Noise>(_samples, _loops, start, count, tone);
+        case Wave::Sine:
+            return Render<Wave::Sine>(_samples, _loops, start, count, tone);
+        case Wave::Square:
+            return Render<Wave::Square>(_samples, _loops, start, count, tone);
+        case Wave::Triangle:
+            return Render<Wave::Triangle>(_samples, _loops, start, count, tone);
+        case Wave::Saw:
+            return Render<Wave::Saw>(_samples, _loops, start, count, tone);
+        case Wave::Noise:
+            return Render<Wave::Noise>(_samples, _loops, start, count, tone);
     }
 }
 
@@ -322,8 +426,8 @@ void Buffer::Mix(const Buffer& other, float at, float gain) {
 
 void Buffer::FadeEdges(float seconds) {
     const std::size_t size = _samples.size();
-    const std::size_t fade = std::min(
-        size / 2, static_cast<std::size_t>(std::max(0.0f, seconds) * SampleRate));
+    const std::size_t fade =
+        std::min(size / 2, static_cast<std::size_t>(std::max(0.0f, seconds) * SampleRate));
     for (std::size_t i = 0; i < fade; ++i) {
         const float gain = static_cast<float>(i) / static_cast<float>(fade);
         _samples[i] *= gain;
@@ -488,7 +592,7 @@ Sequencer::Sequencer(float beatsPerMinute, float lengthBeats, bool loops)
       _buffer(ValidBeats(lengthBeats) * _secondsPerBeat, loops) {}
 
 float Sequencer::AddPart(const Instrument& instrument, std::string_view notes, float startBeat) {
-    float beat = startBeat;
+    float beat = ValidStart(startBeat);
     float beats = 1.0f;
     std::size_t at = 0;
     while (at < notes.size()) {
@@ -502,7 +606,8 @@ float Sequencer::AddPart(const Instrument& instrument, std::string_view notes, f
         if (colon != std::string_view::npos) {
             const std::string_view length = token.substr(colon + 1);
             float parsed = 0.0f;
-            const auto [ptr, ec] = std::from_chars(length.data(), length.data() + length.size(), parsed);
+            const auto [ptr, ec] =
+                std::from_chars(length.data(), length.data() + length.size(), parsed);
             if (ec == std::errc{} && ptr == length.data() + length.size() && Positive(parsed))
                 beats = parsed;
             else
@@ -542,21 +647,35 @@ float Sequencer::AddDrums(std::string_view pattern, float stepBeats, float volum
         Log::Warning("Synth: drum step {} beats is invalid; using 0.5", stepBeats);
         stepBeats = 0.5f;
     }
-    float beat = startBeat;
+    float beat = ValidStart(startBeat);
     for (const char step : pattern) {
         if (step == '|' || step == ' ') continue;
         const float at = beat * _secondsPerBeat;
         beat += stepBeats;
         switch (step) {
-            case 'k': AddDrum(_buffer, Drum::Kick, at, volume); break;
-            case 's': AddDrum(_buffer, Drum::Snare, at, volume); break;
-            case 'h': AddDrum(_buffer, Drum::Hat, at, volume); break;
-            case 'o': AddDrum(_buffer, Drum::OpenHat, at, volume); break;
-            case 't': AddDrum(_buffer, Drum::Shaker, at, volume); break;
-            case 'c': AddDrum(_buffer, Drum::Clap, at, volume); break;
+            case 'k':
+                AddDrum(_buffer, Drum::Kick, at, volume);
+                break;
+            case 's':
+                AddDrum(_buffer, Drum::Snare, at, volume);
+                break;
+            case 'h':
+                AddDrum(_buffer, Drum::Hat, at, volume);
+                break;
+            case 'o':
+                AddDrum(_buffer, Drum::OpenHat, at, volume);
+                break;
+            case 't':
+                AddDrum(_buffer, Drum::Shaker, at, volume);
+                break;
+            case 'c':
+                AddDrum(_buffer, Drum::Clap, at, volume);
+                break;
             case '.':
-            case '-': break;
-            default: Log::Warning("Synth: drum step '{}' is unknown; it stays silent", step);
+            case '-':
+                break;
+            default:
+                Log::Warning("Synth: drum step '{}' is unknown; it stays silent", step);
         }
     }
     return beat;

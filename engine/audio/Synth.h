@@ -23,7 +23,7 @@ struct Envelope {
     float decay = 0.05f;    // seconds from full level down to the sustain level
     float sustain = 0.7f;   // level held while the note is down, 0..1
     float release = 0.1f;   // seconds from the level at note-off down to 0
-    int curve = 1;          // 1 straight decay and release; 2..4 fall faster at first (plucks, bells)
+    int curve = 1;  // 1 straight decay and release; 2..4 fall faster at first (plucks, bells)
 
     // Level t seconds after note-on for a note held `hold` seconds; 0 from hold + release on.
     float Level(float t, float hold) const;

@@ -252,7 +252,9 @@ Mesh Capsule(float radius, float height, int segments, int rings, const glm::vec
     const float quarter = glm::half_pi<float>();
     std::vector<glm::vec2> rows;
     for (int i = 1; i <= rings; ++i) rows.push_back({quarter * float(i) / rings, shift});
-    for (int i = 0; i < rings; ++i) rows.push_back({quarter + quarter * float(i) / rings, -shift});
+    // With no straight part the two domes share their equator.
+    for (int i = shift > 1e-6f ? 0 : 1; i < rings; ++i)
+        rows.push_back({quarter + quarter * float(i) / rings, -shift});
     return Revolve(radius, segments, rows, shift, -shift, color);
 }
 

@@ -29,7 +29,7 @@ Mesh Cone(float radius, float height, int segments = 12, const glm::vec4& color 
 Mesh Sphere(float radius, int segments = 12, int rings = 8,
             const glm::vec4& color = glm::vec4(1.0f));
 // Upright pill of total height `height`; `rings` latitude steps per half dome.
-// 4·segments·rings triangles.
+// 4·segments·rings triangles (2·segments fewer when it is as short as it is wide: a ball).
 Mesh Capsule(float radius, float height, int segments = 12, int rings = 4,
              const glm::vec4& color = glm::vec4(1.0f));
 // Flat ground facing up, width along x and depth along z. 2·subdivisions² triangles.

@@ -21,12 +21,14 @@ struct PixelRect {
 // Where the overlay draws: the picture (the screen the game sees) inside the framebuffer.
 struct OverlayTarget {
     PixelRect picture;
+    unsigned framebuffer = 0;  // the GL framebuffer of the screen (0: the window's own)
     bool openGlEs = false;  // the context is OpenGL ES 3.0 rather than desktop OpenGL 3.3 core
 };
 
-// Drawn after every camera, into the screen. With OpenGL the context is current, the default
-// framebuffer bound, the viewport set to the picture, depth test, culling and blending off. The
-// pass may change any GL state; the renderer sets what it needs again next frame.
+// Drawn after every camera, into the screen. With OpenGL the context is current, the screen's
+// framebuffer bound, the viewport set to the picture, depth test, culling, scissor and blending
+// off, no program or vertex array bound. The pass may change any GL state; the renderer sets
+// what it needs again next frame.
 class IOverlayPass {
 public:
     virtual ~IOverlayPass() = default;

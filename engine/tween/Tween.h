@@ -46,12 +46,16 @@ public:
     TweenHandle& SetRelative(bool relative = true);
     // Move tweens round positions to whole units.
     TweenHandle& SetSnapping(bool snapping = true);
-    // Runs once, when the delay is over and the tween first moves its target.
+    // Runs once, when the delay is over and the tween first moves its target. It runs before the
+    // start values are read, so it may still place the target the tween then starts from.
     TweenHandle& OnStart(TweenCallback callback);
     // Runs once, after the last loop has set the end value (not when killed without completing).
     TweenHandle& OnComplete(TweenCallback callback);
 
     // Ends the tween; with complete, first sets its end value and runs its completion step.
+    // Completing a tween still in its delay runs its start step first; an endless loop completes
+    // at the end of the loop it is in (the end value, or the start value on a Yoyo's way back).
+    // Safe from inside the tween's own steps.
     void Kill(bool complete = false);
     // True while the tween exists (delayed, running or looping).
     bool IsActive() const;

@@ -121,7 +121,7 @@ void TweenService::Free(std::uint32_t index) {
     record.state = State::Free;
     record.target = nullptr;
     record.object = nullptr;
-    
+    if (++record.generation == 0) record.generation = 1;
     ColdRecord& cold = _cold[index];
     cold.onStart.Reset();
     cold.onComplete.Reset();

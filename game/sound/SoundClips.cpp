@@ -54,7 +54,9 @@ void Bell(Buffer& buffer, float hz, float at, float volume, float decay) {
 
 // ---- instruments -------------------------------------------------------------------------------
 
-Instrument Play(Tone tone, float gate) { return {tone, gate, 0}; }
+Instrument Play(Tone tone, float gate) {
+    return {tone, gate, 0};
+}
 
 Instrument Flute(float volume) {
     Tone tone = Make(Wave::Triangle, 440.0f, 0.0f, volume, {0.03f, 0.15f, 0.75f, 0.18f, 1},
@@ -221,8 +223,9 @@ AudioClip MakeUpgrade() {
 AudioClip MakeShutter() {
     Buffer buffer(0.25f);
     const auto click = [&](float at, float band, float volume) {
-        buffer.Add(Struck(Wave::Noise, 100.0f, volume, 0.018f, {FilterKind::BandPass, band, 0.0f, 1.6f}),
-                   at);
+        buffer.Add(
+            Struck(Wave::Noise, 100.0f, volume, 0.018f, {FilterKind::BandPass, band, 0.0f, 1.6f}),
+            at);
         Tone thunk = Struck(Wave::Sine, 220.0f, volume * 0.5f, 0.035f);
         thunk.endFrequency = 110.0f;
         buffer.Add(thunk, at);
@@ -335,8 +338,9 @@ AudioClip MakeStamp() {
     Tone thud = Make(Wave::Sine, 150.0f, 0.06f, 0.9f, {0.001f, 0.05f, 0.6f, 0.16f, 2});
     thud.endFrequency = 45.0f;
     buffer.Add(thud, 0.0f);
-    buffer.Add(Struck(Wave::Noise, 100.0f, 0.5f, 0.05f, {FilterKind::LowPass, 700.0f, 0.0f, 0.707f}),
-               0.0f);
+    buffer.Add(
+        Struck(Wave::Noise, 100.0f, 0.5f, 0.05f, {FilterKind::LowPass, 700.0f, 0.0f, 0.707f}),
+        0.0f);
     Bell(buffer, Hz("A6"), 0.012f, 0.25f, 0.45f);
     buffer.Add(Struck(Wave::Sine, Hz("E7"), 0.1f, 0.3f), 0.012f);
     return buffer.ToClip("Stamp", EffectPeak);
@@ -350,7 +354,8 @@ AudioClip MakeLobbyTune() {
     tune.AddPart(Flute(0.32f),
                  "A5:1.5 G5:0.5 F5:1 C5:1 | E5:1.5 F5:0.5 G5:2 | F5:1 D5 Bb4 D5 | C5:3 -:1 | "
                  "D5:1 F5 A5:1.5 G5:0.5 | E5:1 C5 E5 A5 | G5:1.5 F5:0.5 D5:1 F5 | E5:2 G5:1 -:1");
-    const std::string_view chords = "F4+A4+C5 E4+A4+C5 D4+F4+Bb4 E4+G4+C5 D4+F4+A4 E4+A4+C5 D4+F4+Bb4";
+    const std::string_view chords =
+        "F4+A4+C5 E4+A4+C5 D4+F4+Bb4 E4+G4+C5 D4+F4+A4 E4+A4+C5 D4+F4+Bb4";
     tune.AddPart(Marimba(0.2f, 0.35f), Broken(chords, "0 1 2 1 0 1 2 1", 0.5f) +
                                            Broken("E4+G4+C5", "0 1 2 1 0 1 - -", 0.5f));
     tune.AddPart(SoftBass(0.45f),
@@ -378,7 +383,8 @@ AudioClip MakeStageTuneOne() {
         "C4+E4+A4 C4+F4+A4 C4+E4+G4";
     tune.AddPart(Stab(0.14f), Broken(chords, "- 012 - 012 - 012 - 012", 0.5f) +
                                   Broken("B3+D4+G4", "- 012 - 012 - 012 - -", 0.5f));
-    const std::string_view roots = "C2+G2 G2+D3 A2+E3 F2+C3 C2+G2 G2+D3 F2+C3 G2+D3 A2+E3 F2+C3 C2+G2";
+    const std::string_view roots =
+        "C2+G2 G2+D3 A2+E3 F2+C3 C2+G2 G2+D3 F2+C3 G2+D3 A2+E3 F2+C3 C2+G2";
     tune.AddPart(PunchBass(0.4f), Broken(roots, "0 0 0^ 0 1 0 0^ 1", 0.5f) +
                                       Broken("G2+D3", "0 0 0^ 0 1 0 - -", 0.5f));
     for (int bar = 0; bar < 12; ++bar)

@@ -26,8 +26,8 @@ bool deviceTaken = false;  // one backend holds SDL_mixer's single device
 
 int ValidVoiceCount(int count) {
     if (count >= 1 && count <= MaxVoiceCount) return count;
-    Log::Warning("SdlAudioBackend: {} voices is out of range 1..{}; using {}", count,
-                 MaxVoiceCount, SdlAudioBackend::DefaultVoiceCount);
+    Log::Warning("SdlAudioBackend: {} voices is out of range 1..{}; using {}", count, MaxVoiceCount,
+                 SdlAudioBackend::DefaultVoiceCount);
     return SdlAudioBackend::DefaultVoiceCount;
 }
 

@@ -153,7 +153,8 @@ private:
     struct BitUniforms {
         gl::GLint viewProjection, lightDirection;
     } _bitU{};
-    gl::GLuint _emptyVao = 0, _quadVao = 0, _quadVertices = 0, _bitVao = 0, _bitVertices = 0;
+    gl::GLuint _emptyVao = 0, _quadVertices = 0, _blobVao = 0, _dotVao = 0;
+    gl::GLuint _bitVao = 0, _bitVertices = 0;
     gl::GLsizei _bitVertexCount = 0;
     StreamBuffer _meshInstances, _blobInstances, _dotInstances, _bitInstances;
 

@@ -37,7 +37,7 @@ TEST(InlineFunction, EmptyUntilGivenACallable) {
 }
 
 TEST(InlineFunction, CallsTheStoredLambdaWithItsCaptures) {
-    const int offset = 7;
+    int offset = 7;
     std::array<int, 8> weights{1, 2, 3, 4, 5, 6, 7, 8};  // 32 bytes of captured state
     const Callback f = [offset, weights](int x) { return x * weights[7] + offset; };
     EXPECT_EQ(f(2), 23);

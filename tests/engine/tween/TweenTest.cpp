@@ -255,6 +255,18 @@ TEST_F(Tween, StartStepRunsOnceWhenTheDelayIsOverBeforeAnyValueIsSet) {
     EXPECT_EQ(t.LocalPosition(), glm::vec3(4, 0, 0));
 }
 
+TEST_F(Tween, StartStepMayPlaceTheTargetTheTweenThenStartsFrom) {
+    // A popup grows from nothing: its start step shrinks it just before the tween reads it.
+    Transform& popup = Make("popup");
+    Tweens::Scale(popup, 1.0f, 1.0f).SetEase(Ease::Linear).SetDelay(0.25f).OnStart([&popup] {
+        popup.SetLocalScale(glm::vec3(0.0f));
+    });
+    Run(0.125f);
+    EXPECT_EQ(popup.LocalScale(), glm::vec3(1.0f)) << "untouched during the delay";
+    Run(0.625f);
+    EXPECT_EQ(popup.LocalScale(), glm::vec3(0.5f));
+}
+
 TEST_F(Tween, ZeroDurationCompletesOnItsFirstUpdateAfterTheDelay) {
     float now = 0.0f, later = 0.0f;
     std::vector<std::string> order;

@@ -1,0 +1,88 @@
+// The game on a desktop: an SDL window in portrait (540 × 960 by default, resizable, the
+// picture kept 9:16 with black bars), OpenGL drawing, and the frame loop fed with the window's
+// input every frame until the window closes.
+#pragma once
+
+#include "engine/platform/sdl/DesktopInput.h"
+#include "engine/platform/sdl/Letterbox.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlSurface.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FrameLoop;
+
+struct DesktopAppOptions {
+    std::string title = "Lookabout";
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    bool hidden = false;
+    GlFlavour flavour = GlFlavour::Any;
+    int frames = 0;  // stop after this many frames (0: run until the window closes)
+    std::filesystem::path capturePath;  // with frames: a PNG of the last frame
+
+    // --frames N, --capture FILE.png, --size WxH, --gl es|core, --no-vsync, --hidden.
+    // Unknown or malformed arguments are logged and skipped.
+    static DesktopAppOptions FromCommandLine(int argc, const char* const* argv);
+};
+
+class DesktopApp {
+public:
+    explicit DesktopApp(DesktopAppOptions options = {});
+    DesktopApp(const DesktopApp&) = delete;
+    DesktopApp& operator=(const DesktopApp&) = delete;
+    ~DesktopApp();
+
+    // Starts SDL video, opens the window and makes the renderer. False with the reason.
+    bool Open(std::string& whyNot);
+    bool IsOpen() const { return _renderer != nullptr; }
+
+    GlRenderer& Renderer() { return *_renderer; }
+    GlSurface& Surface() { return *_surface; }
+    const Letterbox& GetLetterbox() const { return _input.GetLetterbox(); }
+    const DesktopAppOptions& Options() const { return _options; }
+
+    // Told when the game goes to the background (focus lost, minimised) and comes back.
+    void SetFocusHandler(std::function<void(bool hasFocus)> handler) { _onFocus = std::move(handler); }
+    // Told once when the window is being closed, before the loop stops.
+    void SetQuitHandler(std::function<void()> handler) { _onQuit = std::move(handler); }
+    bool HasFocus() const { return _hasFocus; }
+
+    // Runs frames until quit (window closed, RequestQuit, or the frame count reached).
+    // Returns the process exit code: 0, or 1 when a requested capture could not be written.
+    int Run(FrameLoop& loop);
+    // One frame: events, the frame loop, the capture if due, the swap. False once quitting.
+    bool Step(FrameLoop& loop);
+    void RequestQuit();
+    int FramesRun() const { return _frames; }
+
+private:
+    void PumpEvents();
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void ReportFocus(bool hasFocus);
+    void UpdateLayout();
+    float NextDelta();
+
+    DesktopAppOptions _options;
+    std::unique_ptr<GlSurface> _surface;
+    std::unique_ptr<GlRenderer> _renderer;
+    DesktopInput _input;
+    std::function<void(bool)> _onFocus;
+    std::function<void()> _onQuit;
+    bool _startedVideo = false;
+    bool _quitting = false;
+    bool _hasFocus = true;
+    bool _minimised = false;
+    bool _captureFailed = false;
+    int _frames = 0;
+    std::uint64_t _lastCounter = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+// The game scene's central controller and the one owner of the player's saved progress.
+// Every key it owns is written at once when its value changes. Operations of the other
+// subsystems are members too and live in their subsystem's folder (locations/, neighbours/ …).
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Singleton.h"
+#include "engine/routine/Routine.h"
+#include "engine/time/DateTime.h"
+#include "engine/time/TimeSpan.h"
+
+#include <fmt/format.h>
+#include <glm/glm.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class Camera;
+class GameObject;
+class Material;
+class NavMeshObstacle;
+class ParticleSystem;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class People;
+class Stage;
+
+using StageChagneHandler = engine::Delegate;
+using GoldChangeHandler = engine::Delegate;
+using ScreenShotHandler = engine::Delegate;
+
+struct Color32 {
+    std::uint8_t r = 0, g = 0, b = 0, a = 0;
+};
+
+class GameManager : public engine::Singleton<GameManager> {
+public:
+    // ---- scene references ----------------------------------------------------------------
+    engine::Material* skyBox = nullptr;
+    engine::Transform* cloudTransform = nullptr;
+    engine::Camera* mainCam = nullptr;
+    engine::Transform* mainCamTransform = nullptr;
+    engine::Transform* targetCamTransform = nullptr;
+    engine::Transform* newPeopleCamTransform = nullptr;
+    engine::ParticleSystem* upgradeParticle = nullptr;
+    std::vector<People*> people;  // the roster; the index is the neighbour number
+    std::vector<Stage*> stages;   // the locations; the index is the location number
+
+    // ---- tuning the scene may set ----------------------------------------------------------
+    int stageTime = 30;
+    int basicPeopleCount = 50;
+    int plusPeopleStep = 2;
+    int basicPeopleListCount = 10;
+    int plusPeopleListStep = 2;
+    float lobbyZoomOutMin = 10;
+    float lobbyZoomOutMax = 60;
+    float stageZoomOutMin = 20;
+    float stageZoomOutMax = 40;
+    int maxEnergy = 10;
+    int requiredEnergy = 1;
+    int energyChargeTime = 20;  // minutes per energy point
+    std::vector<Color32> skyColor{{0, 255, 234, 0}, {255, 255, 234, 0}, {0, 197, 255, 0},
+                                  {255, 197, 255, 0}};
+
+    // ---- fixed tuning ----------------------------------------------------------------------
+    static constexpr int maxHintCount = 2;
+    static constexpr int maxTimePlusCount = 1;
+    static constexpr int _timePlusSeconds = 30;
+    static constexpr int _correctTimePlusSeconds = 5;
+    static constexpr int _failTimeMinusSeconds = -5;
+    static constexpr int reducePeopleTime = 1200;  // minutes a video takes off a coin timer
+    static constexpr glm::vec3 _basicMainCamOffset{0, -25, 35};
+    static constexpr glm::vec3 _targetOffset{0, 2.4f, -1.75f};
+    static constexpr glm::vec3 _newPeopleOffset{1.2f, 1.7f, 1.2f};
+    static constexpr glm::vec3 _mainCamTargetOffset{0, 6, -7};
+    bool _cameraControlEnable = true;
+
+    // ---- run-time state (not saved) --------------------------------------------------------
+    bool _isStart = false;
+    bool _isPlay = false;
+    bool _isUpgrade = false;
+    bool isScreenShotMode = false;
+    std::vector<People*> targetPeople;
+    int correct = 0;
+    People* selectedPeople = nullptr;
+    engine::Transform* targetTransform = nullptr;
+    engine::DateTime stageTimer = engine::DateTime::Now();
+    int stagePlayTime = 0;
+    int stagePlusTime = 0;
+    bool _continue = false;
+    int _hintCount = 0;
+    int _timePlusCount = 0;
+    int peopleCount = 0;
+    int rewardTimePeopleIndex = 0;
+    engine::Transform* newPeopleTransform = nullptr;
+    engine::Transform* mainCamTargetTransform = nullptr;
+    bool _mainCameraTargeting = false;
+    glm::vec3 _prevMainCamPosition{0.0f};
+    glm::vec3 _prevMainCamEulerAngles{0.0f};
+    float _prevFOV = 40.0f;
+    float sinY = 0.0f;
+    float cosY = 0.0f;
+    float gapY = 0.0f;
+    bool screenShotShare = false;
+    std::vector<engine::NavMeshObstacle*> propObstacles;
+    engine::TimeSpan _energyTime;
+    engine::DateTime _focusOutTime = engine::DateTime::Now();
+    bool isLocationTutorial = false;
+    bool isPeopleTutorial = false;
+    fmt::memory_buffer _stringBuilder;  // one reusable buffer for composed display texts
+
+    // ---- events ----------------------------------------------------------------------------
+    static inline engine::Event StageChange;    // a location was shown; neighbours re-place
+    static inline engine::Event GoldChange;     // Gold was written
+    static inline engine::Event ScreenShotEnd;  // a screenshot is ready
+
+    // ---- saved progress --------------------------------------------------------------------
+    bool IsPlay() const { return _isPlay; }
+    bool IsStart() const { return _isStart; }
+    void SetIsStart(bool value) { _isStart = value; }
+    bool IsUpgrade() const { return _isUpgrade; }
+
+    int Gold() const { return _gold; }
+    void SetGold(int value);
+    int Energy() const { return _energy; }
+    void SetEnergy(int value);
+    engine::DateTime LastEnergyTime() const { return _lastEnergyTime; }
+    void SetLastEnergyTime(engine::DateTime value);
+    int ClearStage() const { return _clearStage; }
+    void SetClearStage(int value);
+    int SelectedStage() const { return _selectedStage; }
+    void SetSelectedStage(int value);
+    std::vector<int>& StageLevel() { return _stageLevel; }
+    std::vector<int>& PeopleRewardState() { return _peopleRewardState; }
+    std::vector<engine::DateTime>& PeopleRewardTimer() { return _peopleRewardTimer; }
+
+    int GetStageCount() const { return static_cast<int>(stages.size()); }
+
+    // Upper bounds the load step holds saved numbers to (a damaged or edited store).
+    static constexpr int MaxGold = 999'999'999;
+
+    // ---- locations ---------------------------------------------------------------------------
+    void StageSetting();
+    void StageSelect(int index);
+    static void ChangeLayers(engine::GameObject* go, std::string_view layerName);
+    static void ChangeLayers(engine::GameObject* go, int layer);
+    bool LocationTutorialCanOpen() const;
+    void OpenLocationTutorial();
+    void EndLocationTutorial();
+
+    // ---- neighbours ------------------------------------------------------------------------
+    void PeopleSetting();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    void LoadProgress();
+    void HoldSavedProgressInRange();
+    engine::DateTime ReadDateTime(std::string_view key) const;
+    void StartCloudTurn();
+    engine::Routine SkyColorChange();
+    void ApplyPropReplacement(int location, int shownProp);
+
+    int _gold = 0;
+    int _energy = 0;
+    engine::DateTime _lastEnergyTime;
+    int _clearStage = -1;
+    int _selectedStage = 0;
+    std::vector<int> _stageLevel;
+    std::vector<int> _peopleRewardState;
+    std::vector<engine::DateTime> _peopleRewardTimer;
+};
+
+}  // namespace game
