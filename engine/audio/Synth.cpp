@@ -279,12 +279,14 @@ public:
     void AddInto(std::vector<float>& out, bool loops, std::size_t start) {
         const std::size_t size = out.size();
         std::size_t index = loops ? start % size : start;
+        float dt[ChunkSize];
+        float wave[ChunkSize];
         for (std::size_t first = 0; first < _count; first += ChunkSize) {
             const std::size_t n = std::min(ChunkSize, _count - first);
-            Pitch(first, n);
-            Oscillate(n);
-            if (_filtering) Filter(n);
-            Shape(first, n);
+            Pitch(dt, first, n);
+            Oscillate(wave, dt, n);
+            if (_filtering) Filter(wave, n);
+            Shape(wave, first, n);
             for (std::size_t done = 0; done < n;) {
                 if (index >= size) {
                     if (!loops) return;
@@ -292,7 +294,7 @@ public:
                 }
                 const std::size_t run = std::min(n - done, size - index);
                 float* const target = out.data() + index;
-                for (std::size_t i = 0; i < run; ++i) target[i] += _wave[done + i];
+                for (std::size_t i = 0; i < run; ++i) target[i] += wave[done + i];
                 index += run;
                 done += run;
             }
@@ -300,57 +302,79 @@ public:
     }
 
 private:
+    // The passes work on local copies of the state, which the compiler knows the chunk's
+    // arrays cannot overwrite, so nothing is reloaded from memory sample by sample.
+
     // Cycles per sample for each sample of the chunk.
-    void Pitch(std::size_t first, std::size_t n) {
+    void Pitch(float* dt, std::size_t first, std::size_t n) {
+        float frequency = _frequency;
         if (!_sweeping && !_vibrato) {
-            std::fill_n(_dt, n, std::min(_frequency * SampleSeconds, 0.49f));
+            std::fill_n(dt, n, std::min(frequency * SampleSeconds, 0.49f));
             return;
         }
         constexpr float vibratoFadeStep = 8.0f * SampleSeconds;  // in over 1/8 s
+        const std::size_t vibratoStart = _vibratoStart;
+        const std::size_t holdSamples = _sweeping ? _holdSamples : 0;
+        const float sweepRatio = _sweepRatio;
+        const float vibratoAmount = _vibratoAmount;
+        const Phase vibratoStep = _vibratoStep;
+        Phase vibratoPhase = _vibratoPhase;
+        float vibratoFade = _vibratoFade;
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t at = first + i;
-            float f = _frequency;
-            if (at >= _vibratoStart) {
-                _vibratoFade = std::min(_vibratoFade + vibratoFadeStep, 1.0f);
-                f *= 1.0f + _vibratoAmount * _vibratoFade * SineOfPhase(_vibratoPhase);
-                _vibratoPhase += _vibratoStep;
+            float f = frequency;
+            if (at >= vibratoStart) {
+                vibratoFade = std::min(vibratoFade + vibratoFadeStep, 1.0f);
+                f *= 1.0f + vibratoAmount * vibratoFade * SineOfPhase(vibratoPhase);
+                vibratoPhase += vibratoStep;
             }
-            _dt[i] = std::min(f * SampleSeconds, 0.49f);
-            if (_sweeping && at < _holdSamples) _frequency *= _sweepRatio;
+            dt[i] = std::min(f * SampleSeconds, 0.49f);
+            if (at < holdSamples) frequency *= sweepRatio;
         }
+        _frequency = frequency;
+        _vibratoPhase = vibratoPhase;
+        _vibratoFade = vibratoFade;
     }
 
-    void Oscillate(std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) _wave[i] = _main.Next(_dt[i]);
+    void Oscillate(float* wave, const float* dt, std::size_t n) {
+        Oscillator<W> main = _main;
+        for (std::size_t i = 0; i < n; ++i) wave[i] = main.Next(dt[i]);
+        _main = main;
         if (!_detuned) return;
+        Oscillator<W> second = _second;
+        const float ratio = _detuneRatio;
         for (std::size_t i = 0; i < n; ++i)
-            _wave[i] = 0.5f * (_wave[i] + _second.Next(std::min(_dt[i] * _detuneRatio, 0.49f)));
+            wave[i] = 0.5f * (wave[i] + second.Next(std::min(dt[i] * ratio, 0.49f)));
+        _second = second;
     }
 
-    void Filter(std::size_t n) {
+    void Filter(float* wave, std::size_t n) {
+        SvfFilter filter = _filter;
         for (std::size_t block = 0; block < n; block += EnvelopeStep) {
             const std::size_t end = std::min(block + EnvelopeStep, n);
             if (_filterSweep) {
-                _filter.SetCutoff(_cutoff);
+                filter.SetCutoff(_cutoff);
                 _cutoff *= std::pow(_cutoffRatio, static_cast<float>(end - block));
             }
-            for (std::size_t i = block; i < end; ++i) _wave[i] = _filter.Process(_wave[i]);
+            for (std::size_t i = block; i < end; ++i) wave[i] = filter.Process(wave[i]);
         }
+        _filter = filter;
     }
 
     // Applies the envelope and the volume.
-    void Shape(std::size_t first, std::size_t n) {
+    void Shape(float* wave, std::size_t first, std::size_t n) const {
+        const float volume = _tone.volume;
         for (std::size_t block = 0; block < n; block += EnvelopeStep) {
             const std::size_t end = std::min(block + EnvelopeStep, n);
             const float from =
-                _tone.volume *
+                volume *
                 _tone.envelope.Level(static_cast<float>(first + block) * SampleSeconds, _tone.hold);
             const float to =
-                _tone.volume *
+                volume *
                 _tone.envelope.Level(static_cast<float>(first + end) * SampleSeconds, _tone.hold);
             const float slope = (to - from) / static_cast<float>(end - block);
             for (std::size_t i = block; i < end; ++i)
-                _wave[i] *= from + slope * static_cast<float>(i - block);
+                wave[i] *= from + slope * static_cast<float>(i - block);
         }
     }
 
@@ -375,8 +399,6 @@ private:
     float _cutoff;
     Phase _vibratoPhase = 0;
     float _vibratoFade = 0.0f;
-    float _dt[ChunkSize];
-    float _wave[ChunkSize];
 };
 
 template <Wave W>

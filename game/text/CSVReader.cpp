@@ -142,6 +142,9 @@ std::string ToText(const CSVValue& value) {
     return out;
 }
 
+static_assert(CSVReader::SplitPattern.size() == 32 && CSVReader::LineSplitPattern.size() == 15,
+              "the split patterns are part of the table format");
+
 const std::regex& CSVReader::LINE_SPLIT_RE() {
     static const std::regex re = Compile(LineSplitPattern);
     return re;

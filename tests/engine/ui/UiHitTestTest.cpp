@@ -99,6 +99,7 @@ TEST_F(UiHitTest, LetterboxBarsHoldNothingAndQueriesAllocateNothing) {
     EXPECT_TRUE(hits.empty());
     UiEventSystem::RaycastAll({960, 540}, hits);
     ASSERT_EQ(hits.size(), 3u);
+    UiEventSystem::RaycastFirst({960, 540});  // warms its own buffer
     {
         test::AllocationCounter::Scope counting;
         for (int i = 0; i < 20; ++i) UiEventSystem::RaycastAll({960, 540}, hits);

@@ -22,132 +22,31 @@ constexpr std::string_view Header = "ID,Korea,USA,China,Japan";
 enum Column : std::size_t { Id, Korea, Usa, China, Japan, ColumnCount };
 constexpr Column LanguageColumns[] = {Korea, Usa, China, Japan};
 
-// The neighbours, towns and notifications are looked up by number or by the scheduler.
+// Towns and neighbours are looked up by number; the other ids are listed space-separated.
 constexpr int TownCount = 6;
 constexpr int NeighbourCount = 80;
-constexpr const char* NotificationIds[] = {
-    "RemindNotificationTitle",      "RemindNotificationBody",      "EnergyChargeNotificationTitle",
-    "EnergyChargeNotificationBody", "PeopleTimeNotificationTitle", "PeopleTimeNotificationBody",
-};
+constexpr std::string_view NotificationIds =
+    "RemindNotificationTitle RemindNotificationBody EnergyChargeNotificationTitle "
+    "EnergyChargeNotificationBody PeopleTimeNotificationTitle PeopleTimeNotificationBody";
 // Labels the lobby, the popups and the stage play show.
-constexpr const char* InterfaceIds[] = {
-    "GameStart",
-    "Upgrade",
-    "Max",
-    "UpgradePrice",
-    "Level",
-    "Energy",
-    "EnergyFull",
-    "EnergyCharge",
-    "EnergyChargeDesc",
-    "EnergyNext",
-    "Gold",
-    "Collect",
-    "CollectAll",
-    "PeopleList",
-    "PeopleCount",
-    "PeopleInfo",
-    "PeopleGradeCommon",
-    "PeopleGradeUncommon",
-    "PeopleGradeRare",
-    "PeopleGradeLegendary",
-    "PeopleGradeMythology",
-    "PeopleReward",
-    "PeopleTimeAD",
-    "NewPeople",
-    "NewPeopleDesc",
-    "LocationList",
-    "LocationLocked",
-    "LocationOpen",
-    "LocationTutorial",
-    "PeopleTutorial",
-    "Option",
-    "Language",
-    "Sound",
-    "Volume",
-    "BGM",
-    "FX",
-    "On",
-    "Off",
-    "Notice",
-    "NoticeDesc",
-    "Rating",
-    "RatingDesc",
-    "RatingYes",
-    "RatingLater",
-    "Share",
-    "ShareDesc",
-    "ScreenShot",
-    "Close",
-    "Ok",
-    "Cancel",
-    "Yes",
-    "No",
-    "Find",
-    "FindThisNeighbour",
-    "Pick",
-    "PickCancle",
-    "Hint",
-    "HintDesc",
-    "TimePlus",
-    "TimePlusDesc",
-    "Continue",
-    "ContinueDesc",
-    "StageClear",
-    "StageClearTime",
-    "StageClearReward",
-    "RewardTriple",
-    "GetReward",
-    "StageOver",
-    "Retry",
-    "GoLobby",
-    "GiveUp",
-    "Pause",
-    "Resume",
-    "Loading",
-    "Login",
-    "LoginFail",
-    "VideoNotReady",
-    "Correct",
-    "Wrong",
-    "TimeBonus",
-    "TimePenalty",
-    // Town blurbs, tutorials, settings and small stage-play labels.
-    "GameTitle",
-    "Stage1Desc",
-    "Stage2Desc",
-    "Stage3Desc",
-    "Stage4Desc",
-    "Stage5Desc",
-    "Stage6Desc",
-    "TapToStart",
-    "UpgradeDone",
-    "UpgradeTutorial",
-    "NewProp",
-    "LevelUp",
-    "Stage",
-    "NotEnoughEnergy",
-    "NotEnoughGold",
-    "WatchVideo",
-    "Free",
-    "PeopleLocked",
-    "LocationLockedDesc",
-    "Vibration",
-    "Notification",
-    "Contact",
-    "PrivacyPolicy",
-    "Exit",
-    "ExitDesc",
-    "Ready",
-    "Go",
-    "TimeLeft",
-    "TargetsLeft",
-    "Second",
-    "TutorialPan",
-    "TutorialTurn",
-    "TutorialPinch",
-    "TutorialPick",
-};
+constexpr std::string_view InterfaceIds =
+    "GameStart Upgrade Max UpgradePrice Level Energy EnergyFull EnergyCharge EnergyChargeDesc "
+    "EnergyNext Gold Collect CollectAll PeopleList PeopleCount PeopleInfo PeopleGradeCommon "
+    "PeopleGradeUncommon PeopleGradeRare PeopleGradeLegendary PeopleGradeMythology PeopleReward "
+    "PeopleTimeAD NewPeople NewPeopleDesc LocationList LocationLocked LocationOpen "
+    "LocationTutorial PeopleTutorial Option Language Sound Volume BGM FX On Off Notice "
+    "NoticeDesc Rating RatingDesc RatingYes RatingLater Share ShareDesc ScreenShot Close Ok "
+    "Cancel Yes No Find FindThisNeighbour Pick PickCancle Hint HintDesc TimePlus TimePlusDesc "
+    "Continue ContinueDesc StageClear StageClearTime StageClearReward RewardTriple GetReward "
+    "StageOver Retry GoLobby GiveUp Pause Resume Loading Login LoginFail VideoNotReady Correct "
+    "Wrong TimeBonus TimePenalty";
+// Town blurbs, tutorials, settings and the smaller stage-play labels.
+constexpr std::string_view ExtraInterfaceIds =
+    "GameTitle Stage1Desc Stage2Desc Stage3Desc Stage4Desc Stage5Desc Stage6Desc TapToStart "
+    "UpgradeDone UpgradeTutorial NewProp LevelUp Stage NotEnoughEnergy NotEnoughGold WatchVideo "
+    "Free PeopleLocked LocationLockedDesc Vibration Notification Contact PrivacyPolicy Exit "
+    "ExitDesc Ready Go TimeLeft TargetsLeft Second TutorialPan TutorialTurn TutorialPinch "
+    "TutorialPick";
 
 // A speech bubble holds about two short lines; a name sits on a small card.
 constexpr std::size_t SpeechMaxLength = 60;
@@ -427,8 +326,9 @@ TEST_F(StringTableContent, IdsAreUniqueAndSafeToJoin) {
 }
 
 TEST_F(StringTableContent, EveryTextTheGameAsksForIsPresent) {
-    std::vector<std::string> required(std::begin(NotificationIds), std::end(NotificationIds));
-    required.insert(required.end(), std::begin(InterfaceIds), std::end(InterfaceIds));
+    std::vector<std::string> required;
+    for (const std::string_view list : {NotificationIds, InterfaceIds, ExtraInterfaceIds})
+        for (const std::string& id : Split(list, ' ')) required.push_back(id);
     for (int n = 1; n <= TownCount; ++n) required.push_back("Stage" + std::to_string(n));
     for (int n = 1; n <= NeighbourCount; ++n) {
         required.push_back(NeighbourId(n));
@@ -470,9 +370,8 @@ TEST_F(StringTableContent, NoTextTurnsIntoANumberOrAFormula) {
     ForEachLanguageCell([](const Row& row, Column column, const std::string& cell) {
         EXPECT_FALSE(StartsLikeAFormula(cell))
             << Where(row, column) << " [" << cell << "] starts with + - or =";
-        if (ReadsAsNumber(cell))
-            EXPECT_TRUE(NumberSurvivesAsText(cell))
-                << Where(row, column) << " [" << cell << "] would come back changed as a number";
+        EXPECT_TRUE(!ReadsAsNumber(cell) || NumberSurvivesAsText(cell))
+            << Where(row, column) << " [" << cell << "] would come back changed as a number";
     });
 }
 
@@ -485,11 +384,12 @@ TEST_F(StringTableContent, MarkupIsKnownBalancedAndTheSameInEveryLanguage) {
             EXPECT_TRUE(scan.error.empty()) << Where(row, column) << ": " << scan.error;
             // Word order differs between languages; the highlights themselves must not.
             std::sort(scan.opened.begin(), scan.opened.end());
-            if (column == Korea)
+            if (column == Korea) {
                 reference = scan.opened;
-            else
+            } else {
                 EXPECT_EQ(scan.opened, reference)
                     << Where(row, column) << " highlights differently from the Korean text";
+            }
         }
     }
 }
