@@ -25,8 +25,8 @@ void Animator::SetBool(std::string_view name, bool value) {
         return;
     }
     if (_count == MaxParameters || name.size() >= Parameter{}.name.size()) {
-        Log::Warning("animator of '{}' cannot hold parameter '{}'; ignored",
-                     GetGameObject().Name(), name);
+        Log::Warning("animator of '{}' cannot hold parameter '{}'; ignored", GetGameObject().Name(),
+                     name);
         return;
     }
     Parameter& added = _parameters[_count++];

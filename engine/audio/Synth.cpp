@@ -242,169 +242,74 @@ namespace {
 
 // The envelope is worked out every this many samples and followed in straight lines between.
 constexpr std::size_t EnvelopeStep = 16;
-// A tone is made a chunk at a time, one pass per stage (pitch, wave, filter, envelope, mix), so
-// each pass is a short loop the compiler can keep tight.
-constexpr std::size_t ChunkSize = 16 * EnvelopeStep;
 
+// Adds `count` samples of the tone into out[], beginning at `start`; a looping buffer wraps.
 template <Wave W>
-class ToneRenderer {
-public:
-    ToneRenderer(const Tone& tone, std::size_t count)
-        : _tone(tone),
-          _count(count),
-          _holdSamples(static_cast<std::size_t>(std::lround(tone.hold * SampleRate))),
-          _sweeping(tone.endFrequency > 0.0f && _holdSamples > 0),
-          _sweepRatio(_sweeping ? std::pow(tone.endFrequency / tone.frequency, 1.0f / _holdSamples)
-                                : 1.0f),
-          _filtering(tone.filter.kind != FilterKind::None),
-          _filterSweep(_filtering && Positive(tone.filter.cutoffEnd) && count > 0),
-          _cutoffRatio(_filterSweep ? std::pow(tone.filter.cutoffEnd / tone.filter.cutoff,
-                                               1.0f / static_cast<float>(count))
-                                    : 1.0f),
-          _detuned(tone.detuneCents != 0.0f && std::isfinite(tone.detuneCents)),
-          _detuneRatio(_detuned ? std::exp2(tone.detuneCents / 1200.0f) : 1.0f),
-          _vibrato(Positive(tone.vibratoRate) && Positive(tone.vibratoDepth)),
-          _vibratoStart(
-              _vibrato ? static_cast<std::size_t>(std::max(0.0f, tone.vibratoDelay) * SampleRate)
-                       : count),
-          _vibratoStep(PhaseStep(std::min(tone.vibratoRate * SampleSeconds, 0.49f))),
-          _vibratoAmount(tone.vibratoDepth * 0.0578f),  // semitones to a frequency factor
-          _main(tone.duty, tone.seed),
-          _second(tone.duty, tone.seed * 2654435761u + 1u),
-          _filter(tone.filter),
-          _frequency(tone.frequency),
-          _cutoff(tone.filter.cutoff) {}
+void Render(std::vector<float>& out, bool loops, std::size_t start, std::size_t count,
+            const Tone& tone) {
+    const std::size_t size = out.size();
+    const std::size_t holdSamples = static_cast<std::size_t>(std::lround(tone.hold * SampleRate));
+    const bool sweeping = tone.endFrequency > 0.0f && holdSamples > 0;
+    const float sweepRatio =
+        sweeping ? std::pow(tone.endFrequency / tone.frequency, 1.0f / holdSamples) : 1.0f;
+    const Filter& filter = tone.filter;
+    const bool filtering = filter.kind != FilterKind::None;
+    const bool filterSweep = filtering && Positive(filter.cutoffEnd) && count > 0;
+    const float cutoffRatio =
+        filterSweep ? std::pow(filter.cutoffEnd / std::max(filter.cutoff, 1.0f), 1.0f / count)
+                    : 1.0f;
+    const float cutoffBlockRatio = std::pow(cutoffRatio, static_cast<float>(EnvelopeStep));
+    const bool detuned = tone.detuneCents != 0.0f && std::isfinite(tone.detuneCents);
+    const float detuneRatio = detuned ? std::exp2(tone.detuneCents / 1200.0f) : 1.0f;
+    const bool vibrato = Positive(tone.vibratoRate) && Positive(tone.vibratoDepth);
+    const std::size_t vibratoStart =
+        vibrato ? static_cast<std::size_t>(std::max(0.0f, tone.vibratoDelay) * SampleRate) : count;
+    const Phase vibratoStep = PhaseStep(std::min(tone.vibratoRate * SampleSeconds, 0.49f));
+    const float vibratoAmount = tone.vibratoDepth * 0.0578f;  // semitones to a frequency factor
+    const float vibratoFadeStep = 8.0f * SampleSeconds;       // in over 1/8 s
 
-    // Adds the tone into out from `start` on; a looping buffer wraps, any other stops at its end.
-    void AddInto(std::vector<float>& out, bool loops, std::size_t start) {
-        const std::size_t size = out.size();
-        std::size_t index = loops ? start % size : start;
-        float dt[ChunkSize];
-        float wave[ChunkSize];
-        for (std::size_t first = 0; first < _count; first += ChunkSize) {
-            const std::size_t n = std::min(ChunkSize, _count - first);
-            Pitch(dt, first, n);
-            Oscillate(wave, dt, n);
-            if (_filtering) Filter(wave, n);
-            Shape(wave, first, n);
-            for (std::size_t done = 0; done < n;) {
-                if (index >= size) {
-                    if (!loops) return;
-                    index = 0;
-                }
-                const std::size_t run = std::min(n - done, size - index);
-                float* const target = out.data() + index;
-                for (std::size_t i = 0; i < run; ++i) target[i] += wave[done + i];
-                index += run;
-                done += run;
+    Oscillator<W> main(tone.duty, tone.seed);
+    Oscillator<W> second(tone.duty, tone.seed * 2654435761u + 1u);
+    SvfFilter svf(filter);
+    float frequency = tone.frequency;
+    float cutoff = filter.cutoff;
+    Phase vibratoPhase = 0;
+    float vibratoFade = 0.0f;
+    std::size_t index = loops ? start % size : start;
+
+    for (std::size_t block = 0; block < count; block += EnvelopeStep) {
+        const std::size_t blockEnd = std::min(block + EnvelopeStep, count);
+        const float from =
+            tone.envelope.Level(static_cast<float>(block) * SampleSeconds, tone.hold);
+        const float to =
+            tone.envelope.Level(static_cast<float>(blockEnd) * SampleSeconds, tone.hold);
+        const float slope = (to - from) / static_cast<float>(blockEnd - block);
+        if (filterSweep) {
+            svf.SetCutoff(cutoff);
+            cutoff *= blockEnd - block == EnvelopeStep
+                          ? cutoffBlockRatio
+                          : std::pow(cutoffRatio, static_cast<float>(blockEnd - block));
+        }
+        for (std::size_t i = block; i < blockEnd; ++i) {
+            if (index >= size) {
+                if (!loops) return;
+                index = 0;
             }
-        }
-    }
-
-private:
-    // The passes work on local copies of the state, which the compiler knows the chunk's
-    // arrays cannot overwrite, so nothing is reloaded from memory sample by sample.
-
-    // Cycles per sample for each sample of the chunk.
-    void Pitch(float* dt, std::size_t first, std::size_t n) {
-        float frequency = _frequency;
-        if (!_sweeping && !_vibrato) {
-            std::fill_n(dt, n, std::min(frequency * SampleSeconds, 0.49f));
-            return;
-        }
-        constexpr float vibratoFadeStep = 8.0f * SampleSeconds;  // in over 1/8 s
-        const std::size_t vibratoStart = _vibratoStart;
-        const std::size_t holdSamples = _sweeping ? _holdSamples : 0;
-        const float sweepRatio = _sweepRatio;
-        const float vibratoAmount = _vibratoAmount;
-        const Phase vibratoStep = _vibratoStep;
-        Phase vibratoPhase = _vibratoPhase;
-        float vibratoFade = _vibratoFade;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t at = first + i;
             float f = frequency;
-            if (at >= vibratoStart) {
+            if (i >= vibratoStart) {
                 vibratoFade = std::min(vibratoFade + vibratoFadeStep, 1.0f);
                 f *= 1.0f + vibratoAmount * vibratoFade * SineOfPhase(vibratoPhase);
                 vibratoPhase += vibratoStep;
             }
-            dt[i] = std::min(f * SampleSeconds, 0.49f);
-            if (at < holdSamples) frequency *= sweepRatio;
-        }
-        _frequency = frequency;
-        _vibratoPhase = vibratoPhase;
-        _vibratoFade = vibratoFade;
-    }
-
-    void Oscillate(float* wave, const float* dt, std::size_t n) {
-        Oscillator<W> main = _main;
-        for (std::size_t i = 0; i < n; ++i) wave[i] = main.Next(dt[i]);
-        _main = main;
-        if (!_detuned) return;
-        Oscillator<W> second = _second;
-        const float ratio = _detuneRatio;
-        for (std::size_t i = 0; i < n; ++i)
-            wave[i] = 0.5f * (wave[i] + second.Next(std::min(dt[i] * ratio, 0.49f)));
-        _second = second;
-    }
-
-    void Filter(float* wave, std::size_t n) {
-        SvfFilter filter = _filter;
-        for (std::size_t block = 0; block < n; block += EnvelopeStep) {
-            const std::size_t end = std::min(block + EnvelopeStep, n);
-            if (_filterSweep) {
-                filter.SetCutoff(_cutoff);
-                _cutoff *= std::pow(_cutoffRatio, static_cast<float>(end - block));
-            }
-            for (std::size_t i = block; i < end; ++i) wave[i] = filter.Process(wave[i]);
-        }
-        _filter = filter;
-    }
-
-    // Applies the envelope and the volume.
-    void Shape(float* wave, std::size_t first, std::size_t n) const {
-        const float volume = _tone.volume;
-        for (std::size_t block = 0; block < n; block += EnvelopeStep) {
-            const std::size_t end = std::min(block + EnvelopeStep, n);
-            const float from =
-                volume *
-                _tone.envelope.Level(static_cast<float>(first + block) * SampleSeconds, _tone.hold);
-            const float to =
-                volume *
-                _tone.envelope.Level(static_cast<float>(first + end) * SampleSeconds, _tone.hold);
-            const float slope = (to - from) / static_cast<float>(end - block);
-            for (std::size_t i = block; i < end; ++i)
-                wave[i] *= from + slope * static_cast<float>(i - block);
+            const float dt = std::min(f * SampleSeconds, 0.49f);
+            float sample = main.Next(dt);
+            if (detuned) sample = 0.5f * (sample + second.Next(std::min(dt * detuneRatio, 0.49f)));
+            if (filtering) sample = svf.Process(sample);
+            const float level = from + slope * static_cast<float>(i - block);
+            out[index++] += sample * tone.volume * level;
+            if (sweeping && i < holdSamples) frequency *= sweepRatio;
         }
     }
-
-    const Tone& _tone;
-    const std::size_t _count;
-    const std::size_t _holdSamples;
-    const bool _sweeping;
-    const float _sweepRatio;
-    const bool _filtering;
-    const bool _filterSweep;
-    const float _cutoffRatio;
-    const bool _detuned;
-    const float _detuneRatio;
-    const bool _vibrato;
-    const std::size_t _vibratoStart;
-    const Phase _vibratoStep;
-    const float _vibratoAmount;
-    Oscillator<W> _main;
-    Oscillator<W> _second;
-    SvfFilter _filter;
-    float _frequency;
-    float _cutoff;
-    Phase _vibratoPhase = 0;
-    float _vibratoFade = 0.0f;
-};
-
-template <Wave W>
-void Render(std::vector<float>& out, bool loops, std::size_t start, std::size_t count,
-            const Tone& tone) {
-    ToneRenderer<W>(tone, count).AddInto(out, loops, start);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ public:
     void FadeEdges(float seconds);
     float Peak() const;
 
-    // The master stage: soft-clips by `drive` (0 = none; 1..4 a gentle to firm squeeze of the
+    // The master stage: soft-clips by `drive` (0 = none; 1..3 a gentle to firm squeeze of the
     // loudest peaks), scales so the loudest sample sits at `peak` of full scale, and rounds to
     // 16 bits. A silent buffer stays silent.
     AudioClip ToClip(std::string name, float peak = 0.8f, float drive = 0.0f) const;

@@ -40,7 +40,10 @@ void HeadlessApp::RequestQuit() {
 
 void HeadlessApp::RunFrame() {
     _loop.SetRenderer(_renderer);
-    _loop.RunFrame(_options.frameDelta);
+    if (_step)
+        _step(_options.frameDelta);
+    else
+        _loop.RunFrame(_options.frameDelta);
     ++_frames;
 }
 

@@ -27,7 +27,13 @@ public:
     void SetRenderer(IRenderer* renderer);
     IRenderer& Renderer() { return *_renderer; }
 
-    void SetFocusHandler(std::function<void(bool hasFocus)> handler) { _onFocus = std::move(handler); }
+    // What runs one frame of the fixed delta; by default the loop's RunFrame. A runtime that
+    // also moves a clock with the frames sets its own. The renderer is set on the loop.
+    void SetFrameStep(std::function<void(float delta)> step) { _step = std::move(step); }
+
+    void SetFocusHandler(std::function<void(bool hasFocus)> handler) {
+        _onFocus = std::move(handler);
+    }
     void SetQuitHandler(std::function<void()> handler) { _onQuit = std::move(handler); }
     // As if the window lost or regained focus (told only on a change).
     void ChangeFocus(bool hasFocus);
@@ -52,6 +58,7 @@ private:
     IRenderer* _renderer = &_null;
     std::function<void(bool)> _onFocus;
     std::function<void()> _onQuit;
+    std::function<void(float)> _step;
     bool _hasFocus = true;
     bool _quitting = false;
     int _frames = 0;

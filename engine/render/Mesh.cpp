@@ -97,7 +97,8 @@ Mesh& Mesh::Append(const Mesh& part, const glm::mat4& transform, const glm::vec4
     positions.reserve(positions.size() + part.positions.size());
     for (std::size_t i = 0; i < part.positions.size(); ++i) {
         positions.push_back(glm::vec3(transform * glm::vec4(part.positions[i], 1.0f)));
-        const glm::vec3 n = i < part.normals.size() ? normalMatrix * part.normals[i] : glm::vec3(0, 1, 0);
+        const glm::vec3 n =
+            i < part.normals.size() ? normalMatrix * part.normals[i] : glm::vec3(0, 1, 0);
         const float length = glm::length(n);
         normals.push_back(length > 1e-12f ? n / length : glm::vec3(0, 1, 0));
         colors.push_back((i < part.colors.size() ? part.colors[i] : glm::vec4(1.0f)) * tint);

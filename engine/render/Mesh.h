@@ -23,8 +23,8 @@ enum class IndexFormat : std::uint8_t { UInt16, UInt32 };
 class Mesh {
 public:
     std::vector<glm::vec3> positions;
-    std::vector<glm::vec3> normals;  // unit length, one per position
-    std::vector<glm::vec4> colors;   // RGBA in [0, 1], one per position
+    std::vector<glm::vec3> normals;      // unit length, one per position
+    std::vector<glm::vec4> colors;       // RGBA in [0, 1], one per position
     std::vector<std::uint32_t> indices;  // three per triangle, counter-clockwise seen from outside
     // Keep 32-bit indices even when 16 would do (set by whoever needs it; rarely useful).
     bool forceUInt32Indices = false;

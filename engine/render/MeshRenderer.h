@@ -17,9 +17,9 @@ public:
     std::shared_ptr<const Mesh> mesh;
     glm::vec4 color{1.0f};  // multiplies the vertex colours
     bool castsBlobShadow = false;
-    float blobRadius = 0.5f;     // world units
-    float blobOpacity = 0.35f;   // darkness at the centre
-    float blobLift = 0.02f;      // above the object's origin, so it never fights the ground
+    float blobRadius = 0.5f;    // world units
+    float blobOpacity = 0.35f;  // darkness at the centre
+    float blobLift = 0.02f;     // above the object's origin, so it never fights the ground
 
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<const Mesh> m) : mesh(std::move(m)) {}

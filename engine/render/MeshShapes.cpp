@@ -35,7 +35,9 @@ float Positive(float value, const char* what) {
     return 1.0f;
 }
 
-glm::vec3 Ring(float angle) { return {std::cos(angle), 0.0f, -std::sin(angle)}; }
+glm::vec3 Ring(float angle) {
+    return {std::cos(angle), 0.0f, -std::sin(angle)};
+}
 
 std::uint32_t AddVertex(Mesh& mesh, const glm::vec3& position, const glm::vec3& normal,
                         const glm::vec4& color) {
@@ -74,9 +76,9 @@ struct Face {
     glm::vec3 n, u, v;  // u × v = n
 };
 constexpr Face kFaces[6] = {
-    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+    {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
 };
 
 // Grid coordinates along one axis of a rounded box: steps through the rounded ends, with the
@@ -84,7 +86,8 @@ constexpr Face kFaces[6] = {
 std::vector<float> RoundedAxis(float half, float radius, int segments) {
     const float inner = half - radius;
     std::vector<float> values;
-    for (int k = 0; k <= segments; ++k) values.push_back(-inner - radius * (1.0f - float(k) / segments));
+    for (int k = 0; k <= segments; ++k)
+        values.push_back(-inner - radius * (1.0f - float(k) / segments));
     for (int k = 0; k <= segments; ++k) {
         if (k == 0 && inner <= 1e-6f) continue;
         values.push_back(inner + radius * float(k) / segments);
@@ -186,8 +189,8 @@ Mesh Cone(float radius, float height, int segments, const glm::vec4& color) {
     for (int k = 0; k < segments; ++k) {
         // One apex per side, its normal half way round, so each side shades smoothly.
         const glm::vec3 mid = Ring(kTau * (float(k) + 0.5f) / segments);
-        const std::uint32_t apex =
-            AddVertex(mesh, {0, half, 0}, glm::normalize(mid * height + glm::vec3(0, radius, 0)), color);
+        const std::uint32_t apex = AddVertex(
+            mesh, {0, half, 0}, glm::normalize(mid * height + glm::vec3(0, radius, 0)), color);
         const auto here = static_cast<std::uint32_t>(k);
         const auto next = static_cast<std::uint32_t>((k + 1) % segments);
         mesh.indices.insert(mesh.indices.end(), {here, next, apex});
@@ -221,7 +224,8 @@ Mesh Revolve(float radius, int segments, const std::vector<glm::vec2>& rows, flo
         const std::uint32_t next = 1 + static_cast<std::uint32_t>((k + 1) % segments);
         mesh.indices.insert(mesh.indices.end(), {here, next, topPole});
     }
-    for (std::uint32_t r = 0; r + 1 < rows.size(); ++r) AddBand(mesh, 1 + (r + 1) * count, 1 + r * count, segments);
+    for (std::uint32_t r = 0; r + 1 < rows.size(); ++r)
+        AddBand(mesh, 1 + (r + 1) * count, 1 + r * count, segments);
     const std::uint32_t last = 1 + static_cast<std::uint32_t>(rows.size() - 1) * count;
     AddFan(mesh, bottomPole, last, segments, false);
     return mesh;

@@ -10,6 +10,8 @@ void NullRenderer::Render(Scene& scene) {
     ++_frames;
 }
 
-Picture NullRenderer::Capture() { return Picture(Screen::Width(), Screen::Height()); }
+Picture NullRenderer::Capture() {
+    return Picture(Screen::Width(), Screen::Height());
+}
 
 }  // namespace engine

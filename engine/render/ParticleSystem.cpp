@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-float RandomIn(glm::vec2 range) { return Random::Range(range.x, range.y); }
+float RandomIn(glm::vec2 range) {
+    return Random::Range(range.x, range.y);
+}
 
 // A random unit vector within halfAngle degrees of axis, spread evenly over the cap.
 glm::vec3 RandomInCone(const glm::vec3& axis, float halfAngleDegrees) {
@@ -53,7 +55,9 @@ void ParticleSystem::Awake() {
     if (playOnAwake) Play(false);
 }
 
-void ParticleSystem::Update() { Simulate(Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(Time::DeltaTime());
+}
 
 void ParticleSystem::Reserve() {
     if (maxParticles < 0) {
@@ -78,10 +82,13 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     _playing = false;
     if (clear) Clear();
     if (withChildren)
-        ForEachSystemBelow(GetTransform(), [clear](ParticleSystem& child) { child.Stop(false, clear); });
+        ForEachSystemBelow(GetTransform(),
+                           [clear](ParticleSystem& child) { child.Stop(false, clear); });
 }
 
-void ParticleSystem::Clear() { _particles.clear(); }
+void ParticleSystem::Clear() {
+    _particles.clear();
+}
 
 void ParticleSystem::SetPalette(std::initializer_list<glm::vec4> colors) {
     paletteCount = 0;
@@ -112,7 +119,8 @@ void ParticleSystem::EmitOne() {
         p.velocity = way * RandomIn(speed);
     }
     const int colors = std::clamp(paletteCount, 0, MaxPalette);
-    p.startColor = colors > 0 ? palette[static_cast<std::size_t>(Random::Range(0, colors))] : startColor;
+    p.startColor =
+        colors > 0 ? palette[static_cast<std::size_t>(Random::Range(0, colors))] : startColor;
     p.lifetime = std::max(RandomIn(lifetime), 1e-3f);
     p.rotation = Random::Range(0.0f, glm::two_pi<float>());
     p.spin = RandomIn(spin);
@@ -155,9 +163,8 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     if (_playing || !_particles.empty()) return true;
     if (!withChildren) return false;
     bool alive = false;
-    ForEachSystemBelow(GetTransform(), [&alive](ParticleSystem& child) {
-        alive = alive || child.IsAlive(false);
-    });
+    ForEachSystemBelow(GetTransform(),
+                       [&alive](ParticleSystem& child) { alive = alive || child.IsAlive(false); });
     return alive;
 }
 

@@ -25,8 +25,8 @@ struct Particle {
     glm::vec4 startColor{1.0f};
     float age = 0.0f;
     float lifetime = 1.0f;
-    float rotation = 0.0f;  // radians
-    float spin = 0.0f;      // radians per second
+    float rotation = 0.0f;   // radians
+    float spin = 0.0f;       // radians per second
     float sizeScale = 1.0f;  // random factor on the size curve
 };
 
@@ -44,13 +44,13 @@ public:
     bool worldSpace = true;     // false: particles follow the object as it moves
 
     // ---- each particle ---------------------------------------------------------------------
-    glm::vec2 lifetime{0.6f, 1.0f};  // seconds, random in [x, y]
-    glm::vec2 speed{2.0f, 4.0f};     // units per second, random in [x, y]
+    glm::vec2 lifetime{0.6f, 1.0f};         // seconds, random in [x, y]
+    glm::vec2 speed{2.0f, 4.0f};            // units per second, random in [x, y]
     glm::vec3 direction{0.0f, 1.0f, 0.0f};  // centre of the cone particles fly out in
-    float spreadAngle = 45.0f;  // half angle of the cone, degrees (180: every way)
-    float spawnRadius = 0.0f;   // start anywhere inside this ball around the object
+    float spreadAngle = 45.0f;              // half angle of the cone, degrees (180: every way)
+    float spawnRadius = 0.0f;               // start anywhere inside this ball around the object
     glm::vec3 gravity{0.0f, -6.0f, 0.0f};
-    float drag = 0.0f;  // fraction of velocity lost per second
+    float drag = 0.0f;            // fraction of velocity lost per second
     glm::vec2 spin{-6.0f, 6.0f};  // radians per second, random in [x, y]
 
     // ---- look over life --------------------------------------------------------------------

@@ -46,7 +46,8 @@ bool WritePng(const Picture& picture, const std::filesystem::path& path) {
     const std::vector<std::uint8_t> bytes = EncodePng(picture);
     if (bytes.empty()) return false;
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file) {
         Log::Error("PNG not written to '{}'", path.string());
         return false;

@@ -47,7 +47,8 @@ void RenderList::Collect(const Scene& scene) {
     _sky = nullptr;
     _light = nullptr;
     const auto& roots = scene.Roots();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) _stack.push_back({*it, glm::mat4(1.0f)});
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        _stack.push_back({*it, glm::mat4(1.0f)});
     while (!_stack.empty()) {
         const Visit visit = _stack.back();
         _stack.pop_back();

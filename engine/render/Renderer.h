@@ -22,7 +22,7 @@ struct PixelRect {
 struct OverlayTarget {
     PixelRect picture;
     unsigned framebuffer = 0;  // the GL framebuffer of the screen (0: the window's own)
-    bool openGlEs = false;  // the context is OpenGL ES 3.0 rather than desktop OpenGL 3.3 core
+    bool openGlEs = false;     // the context is OpenGL ES 3.0 rather than desktop OpenGL 3.3 core
 };
 
 // Drawn after every camera, into the screen. With OpenGL the context is current, the screen's

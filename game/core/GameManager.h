@@ -65,8 +65,8 @@ public:
     int maxEnergy = 10;
     int requiredEnergy = 1;
     int energyChargeTime = 20;  // minutes per energy point
-    std::vector<Color32> skyColor{{0, 255, 234, 0}, {255, 255, 234, 0}, {0, 197, 255, 0},
-                                  {255, 197, 255, 0}};
+    std::vector<Color32> skyColor{
+        {0, 255, 234, 0}, {255, 255, 234, 0}, {0, 197, 255, 0}, {255, 197, 255, 0}};
 
     // ---- fixed tuning ----------------------------------------------------------------------
     static constexpr int maxHintCount = 2;

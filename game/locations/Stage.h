@@ -15,9 +15,9 @@ class StageProp;
 
 class Stage : public engine::Component {
 public:
-    int maxLevel = 10;           // highest level of the location
-    int maxCorrect = 3;          // targets in a stage play here
-    float radius = 20.0f;        // half the side of the square neighbours are placed in
+    int maxLevel = 10;            // highest level of the location
+    int maxCorrect = 3;           // targets in a stage play here
+    float radius = 20.0f;         // half the side of the square neighbours are placed in
     float limitDistance = 28.0f;  // farthest the camera's ground focus may drag from the centre
     engine::GameObject* basicGround = nullptr;  // bare ground shown only at level 0
     std::vector<StageProp*> levelProp;          // prop k is shown while the level is above k

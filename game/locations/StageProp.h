@@ -9,9 +9,9 @@ namespace game {
 
 class StageProp : public engine::Cloneable<StageProp> {
 public:
-    glm::vec3 propPosition{0.0f, 0.0f, 0.0f};   // world point the reveal flies to
+    glm::vec3 propPosition{0.0f, 0.0f, 0.0f};     // world point the reveal flies to
     glm::vec3 cameraOffset{0.0f, 15.0f, -20.0f};  // from propPosition, in the camera's yaw frame
-    float cameraFOV = 40.0f;                     // field of view during the reveal
+    float cameraFOV = 40.0f;                      // field of view during the reveal
 };
 
 }  // namespace game

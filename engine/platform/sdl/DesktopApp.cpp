@@ -35,7 +35,8 @@ DesktopAppOptions DesktopAppOptions::FromCommandLine(int argc, const char* const
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : std::string_view();
+        const std::string_view value =
+            hasValue ? std::string_view(argv[i + 1]) : std::string_view();
         if (arg == "--frames" && hasValue) {
             int frames = 0;
             if (ParseInt(value, frames) && frames >= 0)
@@ -107,7 +108,8 @@ bool DesktopApp::Open(std::string& whyNot) {
     surface.flavour = _options.flavour;
     _surface = GlSurface::Create(surface, whyNot);
     if (!_surface) return false;
-    _renderer = std::make_unique<GlRenderer>(_surface->OpenGlEs(), GlRenderer::ScreenTarget::Window);
+    _renderer =
+        std::make_unique<GlRenderer>(_surface->OpenGlEs(), GlRenderer::ScreenTarget::Window);
     if (!_renderer->IsReady()) Log::Error("the renderer is not ready; frames will be black");
     UpdateLayout();
     return true;
@@ -134,9 +136,15 @@ void DesktopApp::RequestQuit() {
 
 void DesktopApp::HandleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateLayout(); break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: ReportFocus(false); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: ReportFocus(true); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateLayout();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ReportFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ReportFocus(true);
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             _minimised = true;
             ReportFocus(false);
@@ -145,8 +153,11 @@ void DesktopApp::HandleWindowEvent(const SDL_WindowEvent& event) {
             _minimised = false;
             ReportFocus(true);
             break;
-        case SDL_WINDOWEVENT_CLOSE: RequestQuit(); break;
-        default: break;
+        case SDL_WINDOWEVENT_CLOSE:
+            RequestQuit();
+            break;
+        default:
+            break;
     }
 }
 
@@ -171,7 +182,8 @@ float DesktopApp::NextDelta() {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const bool first = _lastCounter == 0;
     const double seconds =
-        first ? 1.0 / 60.0 : static_cast<double>(now - _lastCounter) / SDL_GetPerformanceFrequency();
+        first ? 1.0 / 60.0
+              : static_cast<double>(now - _lastCounter) / SDL_GetPerformanceFrequency();
     _lastCounter = now;
     return static_cast<float>(seconds);
 }
@@ -180,13 +192,16 @@ bool DesktopApp::Step(FrameLoop& loop) {
     if (!IsOpen() || _quitting) return false;
     PumpEvents();
     if (_quitting) return false;
-    if (_minimised) {
-        // Nobody sees the frames: wait for the window to come back instead of spinning.
-        SDL_WaitEventTimeout(nullptr, 100);
-    }
+    // Nobody sees the frames: idle a little instead of spinning. (Not SDL_WaitEventTimeout
+    // with no event: in SDL 2.26 events pushed after it times out are never delivered.)
+    if (_minimised) SDL_Delay(50);
     _surface->MakeCurrent();
     loop.SetRenderer(_renderer.get());
-    loop.RunFrame(NextDelta());
+    const float delta = NextDelta();
+    if (_step)
+        _step(delta);
+    else
+        loop.RunFrame(delta);
     ++_frames;
     const bool last = _options.frames > 0 && _frames >= _options.frames;
     if (last && !_options.capturePath.empty()) {

@@ -50,10 +50,16 @@ public:
     const DesktopAppOptions& Options() const { return _options; }
 
     // Told when the game goes to the background (focus lost, minimised) and comes back.
-    void SetFocusHandler(std::function<void(bool hasFocus)> handler) { _onFocus = std::move(handler); }
+    void SetFocusHandler(std::function<void(bool hasFocus)> handler) {
+        _onFocus = std::move(handler);
+    }
     // Told once when the window is being closed, before the loop stops.
     void SetQuitHandler(std::function<void()> handler) { _onQuit = std::move(handler); }
     bool HasFocus() const { return _hasFocus; }
+
+    // What runs one frame of the given real delta; by default the loop's RunFrame. A runtime
+    // that also moves a clock with the frames sets its own. The renderer is set on the loop.
+    void SetFrameStep(std::function<void(float delta)> step) { _step = std::move(step); }
 
     // Runs frames until quit (window closed, RequestQuit, or the frame count reached).
     // Returns the process exit code: 0, or 1 when a requested capture could not be written.
@@ -76,6 +82,7 @@ private:
     DesktopInput _input;
     std::function<void(bool)> _onFocus;
     std::function<void()> _onQuit;
+    std::function<void(float)> _step;
     bool _startedVideo = false;
     bool _quitting = false;
     bool _hasFocus = true;

@@ -47,7 +47,8 @@ glm::vec2 DesktopInput::FingerPoint(float x, float y) const {
 
 int DesktopInput::FingerSlot(SDL_FingerID id, bool claim) {
     for (int i = 0; i < MaxFingers; ++i)
-        if (_fingerUsed[static_cast<std::size_t>(i)] && _fingerIds[static_cast<std::size_t>(i)] == id)
+        if (_fingerUsed[static_cast<std::size_t>(i)] &&
+            _fingerIds[static_cast<std::size_t>(i)] == id)
             return i;
     if (!claim) return -1;
     for (int i = 0; i < MaxFingers; ++i)
@@ -129,7 +130,8 @@ bool DesktopInput::Handle(const SDL_Event& event, SDL_Keymod modifiers) {
             _fingerUsed[static_cast<std::size_t>(slot)] = false;
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

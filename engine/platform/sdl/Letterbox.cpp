@@ -33,7 +33,8 @@ glm::vec2 Letterbox::WindowToScreen(glm::vec2 windowPoint) const {
 glm::vec2 Letterbox::ScreenToWindow(glm::vec2 screenPoint) const {
     const glm::vec2 scale = glm::vec2(windowSize) / glm::vec2(drawableSize);
     const float x = screenPoint.x + static_cast<float>(picture.x);
-    const float fromTop = static_cast<float>(drawableSize.y) - (screenPoint.y + static_cast<float>(picture.y));
+    const float fromTop =
+        static_cast<float>(drawableSize.y) - (screenPoint.y + static_cast<float>(picture.y));
     return glm::vec2(x, fromTop) * scale;
 }
 

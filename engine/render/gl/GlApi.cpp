@@ -18,12 +18,18 @@ constexpr int kMaxErrorsLogged = 40;
 
 const char* ErrorName(GLenum error) {
     switch (error) {
-        case INVALID_ENUM: return "invalid enum";
-        case INVALID_VALUE: return "invalid value";
-        case INVALID_OPERATION: return "invalid operation";
-        case OUT_OF_MEMORY: return "out of memory";
-        case INVALID_FRAMEBUFFER_OPERATION: return "invalid framebuffer operation";
-        default: return "unknown error";
+        case INVALID_ENUM:
+            return "invalid enum";
+        case INVALID_VALUE:
+            return "invalid value";
+        case INVALID_OPERATION:
+            return "invalid operation";
+        case OUT_OF_MEMORY:
+            return "out of memory";
+        case INVALID_FRAMEBUFFER_OPERATION:
+            return "invalid framebuffer operation";
+        default:
+            return "unknown error";
     }
 }
 }  // namespace
@@ -35,8 +41,8 @@ bool Load(ProcLookup lookup) {
         return false;
     }
     std::string missing;
-#define LOOKABOUT_GL_LOAD(ret, name, params)                                   \
-    name = reinterpret_cast<ret(*) params>(lookup("gl" #name));                \
+#define LOOKABOUT_GL_LOAD(ret, name, params)                    \
+    name = reinterpret_cast<ret(*) params>(lookup("gl" #name)); \
     if (!name) missing += missing.empty() ? "gl" #name : ", gl" #name;
     LOOKABOUT_GL_FUNCTIONS(LOOKABOUT_GL_LOAD)
 #undef LOOKABOUT_GL_LOAD
@@ -48,7 +54,9 @@ bool Load(ProcLookup lookup) {
     return true;
 }
 
-bool IsLoaded() { return gLoaded; }
+bool IsLoaded() {
+    return gLoaded;
+}
 
 bool CheckErrors(const char* where) {
     if (!gLoaded) return false;

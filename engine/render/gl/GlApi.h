@@ -130,8 +130,8 @@ inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
     X(void, BlendFuncSeparate, (GLenum srcRgb, GLenum dstRgb, GLenum srcA, GLenum dstA))        \
     X(void, PolygonOffset, (GLfloat factor, GLfloat units))                                     \
     X(void, PixelStorei, (GLenum name, GLint param))                                            \
-    X(void, ReadPixels, (GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,    \
-                         void* pixels))                                                         \
+    X(void, ReadPixels,                                                                         \
+      (GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type, void* pixels))       \
     X(void, Finish, ())                                                                         \
     X(void, Flush, ())                                                                          \
     X(void, GenBuffers, (GLsizei n, GLuint * buffers))                                          \
@@ -144,18 +144,19 @@ inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
     X(void, BindVertexArray, (GLuint array))                                                    \
     X(void, EnableVertexAttribArray, (GLuint index))                                            \
     X(void, DisableVertexAttribArray, (GLuint index))                                           \
-    X(void, VertexAttribPointer, (GLuint index, GLint size, GLenum type, GLboolean normalized,  \
-                                  GLsizei stride, const void* pointer))                         \
+    X(void, VertexAttribPointer,                                                                \
+      (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,             \
+       const void* pointer))                                                                    \
     X(void, VertexAttribDivisor, (GLuint index, GLuint divisor))                                \
     X(void, VertexAttrib4f, (GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w))         \
     X(void, DrawArrays, (GLenum mode, GLint first, GLsizei count))                              \
     X(void, DrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices))       \
     X(void, DrawArraysInstanced, (GLenum mode, GLint first, GLsizei count, GLsizei instances))  \
-    X(void, DrawElementsInstanced, (GLenum mode, GLsizei count, GLenum type,                    \
-                                    const void* indices, GLsizei instances))                    \
+    X(void, DrawElementsInstanced,                                                              \
+      (GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei instances))        \
     X(GLuint, CreateShader, (GLenum type))                                                      \
-    X(void, ShaderSource, (GLuint shader, GLsizei count, const GLchar* const* strings,          \
-                           const GLint* lengths))                                               \
+    X(void, ShaderSource,                                                                       \
+      (GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths))       \
     X(void, CompileShader, (GLuint shader))                                                     \
     X(void, GetShaderiv, (GLuint shader, GLenum name, GLint * value))                           \
     X(void, GetShaderInfoLog, (GLuint shader, GLsizei size, GLsizei * length, GLchar * log))    \
@@ -174,33 +175,35 @@ inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
     X(void, Uniform3f, (GLint location, GLfloat x, GLfloat y, GLfloat z))                       \
     X(void, Uniform4f, (GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w))            \
     X(void, Uniform4fv, (GLint location, GLsizei count, const GLfloat* v))                      \
-    X(void, UniformMatrix4fv, (GLint location, GLsizei count, GLboolean transpose,              \
-                               const GLfloat* v))                                               \
+    X(void, UniformMatrix4fv,                                                                   \
+      (GLint location, GLsizei count, GLboolean transpose, const GLfloat* v))                   \
     X(void, GenTextures, (GLsizei n, GLuint * textures))                                        \
     X(void, DeleteTextures, (GLsizei n, const GLuint* textures))                                \
     X(void, BindTexture, (GLenum target, GLuint texture))                                       \
     X(void, ActiveTexture, (GLenum unit))                                                       \
-    X(void, TexImage2D, (GLenum target, GLint level, GLint internalFormat, GLsizei w,           \
-                         GLsizei h, GLint border, GLenum format, GLenum type,                   \
-                         const void* pixels))                                                   \
-    X(void, TexSubImage2D, (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, \
-                            GLenum format, GLenum type, const void* pixels))                    \
+    X(void, TexImage2D,                                                                         \
+      (GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h, GLint border,    \
+       GLenum format, GLenum type, const void* pixels))                                         \
+    X(void, TexSubImage2D,                                                                      \
+      (GLenum target, GLint level, GLint x, GLint y, GLsizei w, GLsizei h, GLenum format,       \
+       GLenum type, const void* pixels))                                                        \
     X(void, TexParameteri, (GLenum target, GLenum name, GLint param))                           \
     X(void, GenerateMipmap, (GLenum target))                                                    \
     X(void, GenFramebuffers, (GLsizei n, GLuint * framebuffers))                                \
     X(void, DeleteFramebuffers, (GLsizei n, const GLuint* framebuffers))                        \
     X(void, BindFramebuffer, (GLenum target, GLuint framebuffer))                               \
-    X(void, FramebufferTexture2D, (GLenum target, GLenum attachment, GLenum textarget,          \
-                                   GLuint texture, GLint level))                                \
+    X(void, FramebufferTexture2D,                                                               \
+      (GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level))        \
     X(GLenum, CheckFramebufferStatus, (GLenum target))                                          \
     X(void, GenRenderbuffers, (GLsizei n, GLuint * renderbuffers))                              \
     X(void, DeleteRenderbuffers, (GLsizei n, const GLuint* renderbuffers))                      \
     X(void, BindRenderbuffer, (GLenum target, GLuint renderbuffer))                             \
     X(void, RenderbufferStorage, (GLenum target, GLenum format, GLsizei w, GLsizei h))          \
-    X(void, FramebufferRenderbuffer, (GLenum target, GLenum attachment, GLenum rbTarget,        \
-                                      GLuint renderbuffer))                                     \
-    X(void, BlitFramebuffer, (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, \
-                              GLint dx1, GLint dy1, GLbitfield mask, GLenum filter))
+    X(void, FramebufferRenderbuffer,                                                            \
+      (GLenum target, GLenum attachment, GLenum rbTarget, GLuint renderbuffer))                 \
+    X(void, BlitFramebuffer,                                                                    \
+      (GLint sx0, GLint sy0, GLint sx1, GLint sy1, GLint dx0, GLint dy0, GLint dx1, GLint dy1,  \
+       GLbitfield mask, GLenum filter))
 
 #define LOOKABOUT_GL_DECLARE(ret, name, params) extern ret(*name) params;
 LOOKABOUT_GL_FUNCTIONS(LOOKABOUT_GL_DECLARE)

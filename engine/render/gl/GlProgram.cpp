@@ -76,6 +76,8 @@ bool Program::Build(const char* name, const char* vertexBody, const char* fragme
     return true;
 }
 
-GLint Program::Uniform(const char* name) const { return _id ? GetUniformLocation(_id, name) : -1; }
+GLint Program::Uniform(const char* name) const {
+    return _id ? GetUniformLocation(_id, name) : -1;
+}
 
 }  // namespace engine::gl

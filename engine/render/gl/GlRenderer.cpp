@@ -36,7 +36,9 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 void SetAttribute(GLuint index, GLint size, GLenum type, bool normalized, GLsizei stride,
                   std::size_t offset, GLuint divisor) {
@@ -99,8 +101,8 @@ GlRenderer::~GlRenderer() {
     DeleteTarget(_offscreen);
     const GLuint arrays[] = {_emptyVao, _blobVao, _dotVao, _bitVao};
     DeleteVertexArrays(4, arrays);
-    const GLuint buffers[] = {_quadVertices, _bitVertices, _meshInstances.id, _blobInstances.id,
-                              _dotInstances.id, _bitInstances.id};
+    const GLuint buffers[] = {_quadVertices,     _bitVertices,     _meshInstances.id,
+                              _blobInstances.id, _dotInstances.id, _bitInstances.id};
     DeleteBuffers(6, buffers);
 }
 
@@ -117,10 +119,14 @@ bool GlRenderer::BuildPrograms() {
         return false;
     }
     const Program& m = _meshProgram;
-    _meshU = {m.Uniform("uViewProjection"), m.Uniform("uCameraPosition"),
-              m.Uniform("uLightDirection"), m.Uniform("uLightColor"),
-              m.Uniform("uSkyAmbient"),     m.Uniform("uGroundAmbient"),
-              m.Uniform("uRim"),            m.Uniform("uFog"),
+    _meshU = {m.Uniform("uViewProjection"),
+              m.Uniform("uCameraPosition"),
+              m.Uniform("uLightDirection"),
+              m.Uniform("uLightColor"),
+              m.Uniform("uSkyAmbient"),
+              m.Uniform("uGroundAmbient"),
+              m.Uniform("uRim"),
+              m.Uniform("uFog"),
               m.Uniform("uFogColor")};
     _skyU = {_skyProgram.Uniform("uForward"), _skyProgram.Uniform("uRight"),
              _skyProgram.Uniform("uUp"), _skyProgram.Uniform("uTop"),
@@ -250,7 +256,8 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
         const glm::vec3& p = mesh.positions[i];
         const glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0, 1, 0);
         const glm::vec4 c = i < mesh.colors.size() ? mesh.colors[i] : glm::vec4(1.0f);
-        v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
+        v = {
+            {p.x, p.y, p.z}, {n.x, n.y, n.z}, {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}};
     }
     BindBuffer(ARRAY_BUFFER, gpu.vertices);
     BufferData(ARRAY_BUFFER, static_cast<GLsizeiptr>(_uploadStaging.size()), _uploadStaging.data(),
@@ -527,7 +534,8 @@ void GlRenderer::DrawMeshes(const Camera& camera, const CameraView& view) {
         const std::size_t base = first * sizeof(MeshInstance);
         for (GLuint c = 0; c < 4; ++c)
             VertexAttribPointer(3 + c, 4, FLOAT, FALSE_, stride, Offset(base + c * 16));
-        VertexAttribPointer(7, 4, FLOAT, FALSE_, stride, Offset(base + offsetof(MeshInstance, tint)));
+        VertexAttribPointer(7, 4, FLOAT, FALSE_, stride,
+                            Offset(base + offsetof(MeshInstance, tint)));
         FrontFace(_visible[first].mirrored ? CCW : CW);
         const auto count = static_cast<GLsizei>(last - first);
         DrawElementsInstanced(TRIANGLES, gpu.indexCount, gpu.indexType, nullptr, count);
@@ -572,8 +580,9 @@ void GlRenderer::DrawParticles(const Camera& camera, const CameraView& view) {
         const ParticleSystem& system = *item.system;
         auto& staging = system.shape == ParticleShape::Bit ? _bitStaging : _dotStaging;
         for (const Particle& p : system.Particles()) {
-            const glm::vec3 at =
-                system.worldSpace ? p.position : glm::vec3(item.model * glm::vec4(p.position, 1.0f));
+            const glm::vec3 at = system.worldSpace
+                                     ? p.position
+                                     : glm::vec3(item.model * glm::vec4(p.position, 1.0f));
             const glm::vec4 c = system.ColorOf(p);
             staging.push_back({{at.x, at.y, at.z},
                                system.SizeOf(p),
@@ -589,18 +598,19 @@ void GlRenderer::DrawParticles(const Camera& camera, const CameraView& view) {
     if (!_bitStaging.empty()) {
         const DirectionalLight& light = _list.Light() ? *_list.Light() : DefaultLight();
         const glm::vec3 direction = light.Direction();
-        _bitInstances.Upload(_bitStaging.data(),
-                             static_cast<GLsizeiptr>(_bitStaging.size() * sizeof(ParticleInstance)));
+        _bitInstances.Upload(_bitStaging.data(), static_cast<GLsizeiptr>(_bitStaging.size() *
+                                                                         sizeof(ParticleInstance)));
         UseProgram(_bitProgram.Id());
         UniformMatrix4fv(_bitU.viewProjection, 1, FALSE_, glm::value_ptr(view.viewProjection));
         Uniform3f(_bitU.lightDirection, direction.x, direction.y, direction.z);
         BindVertexArray(_bitVao);
-        DrawArraysInstanced(TRIANGLES, 0, _bitVertexCount, static_cast<GLsizei>(_bitStaging.size()));
+        DrawArraysInstanced(TRIANGLES, 0, _bitVertexCount,
+                            static_cast<GLsizei>(_bitStaging.size()));
         ++_stats.drawCalls;
     }
     if (!_dotStaging.empty()) {
-        _dotInstances.Upload(_dotStaging.data(),
-                             static_cast<GLsizeiptr>(_dotStaging.size() * sizeof(ParticleInstance)));
+        _dotInstances.Upload(_dotStaging.data(), static_cast<GLsizeiptr>(_dotStaging.size() *
+                                                                         sizeof(ParticleInstance)));
         UseProgram(_dotProgram.Id());
         UniformMatrix4fv(_dotU.viewProjection, 1, FALSE_, glm::value_ptr(view.viewProjection));
         Uniform3f(_dotU.cameraRight, view.right.x, view.right.y, view.right.z);
@@ -679,7 +689,8 @@ Picture GlRenderer::Capture() {
 
 bool GlRenderer::ReadTexture(const RenderTexture& texture, Picture& out) {
     const auto it = _targets.find(&texture);
-    if (it == _targets.end() || !it->second.framebuffer || texture.rendererHandle != it->second.color)
+    if (it == _targets.end() || !it->second.framebuffer ||
+        texture.rendererHandle != it->second.color)
         return false;
     ReadPixels(it->second.framebuffer, 0, 0, it->second.width, it->second.height, out);
     return true;

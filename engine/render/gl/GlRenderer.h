@@ -6,8 +6,8 @@
 
 #include "engine/render/Frustum.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
 

@@ -15,7 +15,9 @@ namespace {
 
 const GlSurface* gLoadedFor = nullptr;
 
-void* Lookup(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* Lookup(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 
 std::vector<bool> FlavourOrder(GlFlavour flavour) {
     const char* env = std::getenv("LOOKABOUT_GL");
@@ -25,9 +27,12 @@ std::vector<bool> FlavourOrder(GlFlavour flavour) {
         Log::Warning("LOOKABOUT_GL='{}' is neither 'es' nor 'core'; trying both", env);
     }
     switch (flavour) {
-        case GlFlavour::Core: return {false};
-        case GlFlavour::Es: return {true};
-        default: return {false, true};
+        case GlFlavour::Core:
+            return {false};
+        case GlFlavour::Es:
+            return {true};
+        default:
+            return {false, true};
     }
 }
 
@@ -71,8 +76,9 @@ std::unique_ptr<GlSurface> GlSurface::TryCreate(const GlSurfaceOptions& options,
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     std::unique_ptr<GlSurface> surface(new GlSurface());
     surface->_openGlEs = es;
-    surface->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    surface->_window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         options.width, options.height, flags);
     if (!surface->_window) {
         whyNot = fmt::format("{}: no window ({})", flavourName, SDL_GetError());
         return nullptr;
@@ -110,7 +116,9 @@ bool GlSurface::MakeCurrent() {
     return true;
 }
 
-void GlSurface::Swap() { SDL_GL_SwapWindow(_window); }
+void GlSurface::Swap() {
+    SDL_GL_SwapWindow(_window);
+}
 
 glm::ivec2 GlSurface::WindowSize() const {
     int w = 0, h = 0;

@@ -30,8 +30,8 @@ std::unique_ptr<OffscreenGl> OffscreenGl::Create(std::string& whyNot, GlFlavour 
     options.flavour = flavour;
     gl->_surface = GlSurface::Create(options, whyNot);
     if (!gl->_surface) return nullptr;
-    gl->_renderer = std::make_unique<GlRenderer>(gl->_surface->OpenGlEs(),
-                                                 GlRenderer::ScreenTarget::Offscreen);
+    gl->_renderer =
+        std::make_unique<GlRenderer>(gl->_surface->OpenGlEs(), GlRenderer::ScreenTarget::Offscreen);
     if (!gl->_renderer->IsReady()) {
         whyNot = "the renderer's shaders did not build (see the log)";
         return nullptr;
@@ -55,6 +55,8 @@ Picture OffscreenGl::Capture() {
     return _renderer->Capture();
 }
 
-void OffscreenGl::SetOverlay(IOverlayPass* overlay) { _renderer->SetOverlay(overlay); }
+void OffscreenGl::SetOverlay(IOverlayPass* overlay) {
+    _renderer->SetOverlay(overlay);
+}
 
 }  // namespace engine

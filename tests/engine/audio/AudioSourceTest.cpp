@@ -309,13 +309,13 @@ TEST_F(AudioSourceTest, ANewClipStopsTheOldOneButNotTheOneShots) {
 
 TEST_F(AudioSourceTest, AClipThatGoesAwayStopsWhereverItPlays) {
     {
-        const AudioClip brief = Steady("Brief", 1.0f);
+        const AudioClip passing = Steady("Passing", 1.0f);
         source->SetLoop(true);
-        source->SetClip(&brief);
+        source->SetClip(&passing);
         source->Play();
         ASSERT_TRUE(source->IsPlaying());
         source->SetClip(nullptr);
-        source->PlayOneShot(brief);
+        source->PlayOneShot(passing);
         ASSERT_EQ(source->OneShotCount(), 1);
     }
     EXPECT_EQ(source->OneShotCount(), 0);
@@ -332,6 +332,24 @@ TEST_F(AudioSourceTest, ANewBackendTakesOverWithoutTouchingTheOldVoices) {
     EXPECT_TRUE(source->IsPlaying());
     EXPECT_EQ(next.PlayedClips().size(), 1u);
     AudioBackend::SetCurrent(&backend);
+}
+
+TEST_F(AudioSourceTest, ACloneTakesTheSettingsButNotTheSound) {
+    source->SetClip(&music);
+    source->SetVolume(0.4f);
+    source->SetMute(true);
+    source->SetLoop(true);
+    source->Play();
+    GameObject& copy = scene.Instantiate(*object);
+    AudioSource* cloned = copy.GetComponent<AudioSource>();
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->Clip(), &music);
+    EXPECT_EQ(cloned->Volume(), 0.4f);
+    EXPECT_TRUE(cloned->Mute());
+    EXPECT_TRUE(cloned->Loop());
+    EXPECT_FALSE(cloned->IsPlaying());
+    cloned->Stop();
+    EXPECT_TRUE(source->IsPlaying()) << "the copy has no hold on the original's voice";
 }
 
 class AudioSourceFewVoices : public AudioSourceTest {

@@ -17,7 +17,7 @@ struct Pose {
 
 const Pose kPoses[] = {
     {{0, 0, 0}, {0, 0, 0}},
-    {{0, 25, -20}, {48, 0, 0}},   // the town camera: high, looking down
+    {{0, 25, -20}, {48, 0, 0}},  // the town camera: high, looking down
     {{3, 2, 1}, {30, 90, 0}},
     {{-4, 7, 9}, {-20, 200, 10}},
 };
@@ -62,7 +62,8 @@ TEST_F(CameraMath, ScreenToWorldAndBackIsTheSamePoint) {
             camera.targetTexture = target;
             for (const glm::vec3& p : points) {
                 const glm::vec3 world = camera.ScreenToWorldPoint(p);
-                ExpectNear(camera.WorldToScreenPoint(world), p, 2e-3f * glm::max(1.0f, p.z), "round trip");
+                ExpectNear(camera.WorldToScreenPoint(world), p, 2e-3f * glm::max(1.0f, p.z),
+                           "round trip");
             }
         }
     }

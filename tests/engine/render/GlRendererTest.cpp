@@ -64,7 +64,8 @@ protected:
         object.SetLayer(layer);
         return object.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)));
     }
-    MeshRenderer& AddBox(glm::vec3 position, float size, glm::vec4 color, int layer = Layers::Default) {
+    MeshRenderer& AddBox(glm::vec3 position, float size, glm::vec4 color,
+                         int layer = Layers::Default) {
         return AddMesh(Shapes::Box(glm::vec3(size), color), position, layer);
     }
     Picture Draw() {
@@ -134,8 +135,8 @@ TEST_P(GlRendering, OutsideFacesShowAlsoWhenMirrored) {
         local.Awaken();
         gl->Render(local);
         const glm::u8vec3 centre = Centre(gl->Capture());
-        EXPECT_TRUE(test::Dominant(centre, R))
-            << "scale " << scale.x << "," << scale.y << "," << scale.z << ": " << test::Describe(centre);
+        EXPECT_TRUE(test::Dominant(centre, R)) << "scale " << scale.x << "," << scale.y << ","
+                                               << scale.z << ": " << test::Describe(centre);
         Scene::SetCurrent(&scene);
     }
 }
@@ -163,11 +164,13 @@ TEST_P(GlRendering, HideLayerIsNeverDrawnByTheDefaultMask) {
         GameObject& green = local.CreateObject("green");
         green.GetTransform().SetPosition({0, 0, -5});
         green.SetLayer(c.layer);
-        green.AddComponent<MeshRenderer>(std::make_shared<Mesh>(Shapes::Box(glm::vec3(1.0f), kGreen)));
+        green.AddComponent<MeshRenderer>(
+            std::make_shared<Mesh>(Shapes::Box(glm::vec3(1.0f), kGreen)));
         local.Awaken();
         gl->Render(local);
         const glm::u8vec3 centre = Centre(gl->Capture());
-        EXPECT_TRUE(test::Dominant(centre, c.expectedChannel)) << c.name << ": " << test::Describe(centre);
+        EXPECT_TRUE(test::Dominant(centre, c.expectedChannel))
+            << c.name << ": " << test::Describe(centre);
         Scene::SetCurrent(&scene);
     }
 }
@@ -304,9 +307,11 @@ TEST_P(GlRendering, BlobShadowDarkensTheGroundBeneathACaster) {
         const glm::u8vec3 far = picture.AtScreenPoint(kWidth - 2, 2);
         const int nearSum = near.r + near.g + near.b, farSum = far.r + far.g + far.b;
         if (c.darker)
-            EXPECT_LT(nearSum + 60, farSum) << test::Describe(near) << " vs " << test::Describe(far);
+            EXPECT_LT(nearSum + 60, farSum)
+                << test::Describe(near) << " vs " << test::Describe(far);
         else
-            EXPECT_NEAR(nearSum, farSum, 6) << test::Describe(near) << " vs " << test::Describe(far);
+            EXPECT_NEAR(nearSum, farSum, 6)
+                << test::Describe(near) << " vs " << test::Describe(far);
         Scene::SetCurrent(&scene);
     }
 }
@@ -383,7 +388,9 @@ TEST_P(GlRendering, NoCameraGivesABlackPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, GlRendering, ::testing::Values(GlFlavour::Core, GlFlavour::Es),
-                         [](const auto& info) { return std::string(test::FlavourName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(test::FlavourName(info.param));
+                         });
 
 }  // namespace
 }  // namespace engine

@@ -45,7 +45,8 @@ inline bool Near(glm::u8vec3 actual, glm::vec3 expected, int tolerance) {
 }
 
 inline std::string Describe(glm::u8vec3 c) {
-    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) +
+           ")";
 }
 
 // Mostly one channel: that channel well above both others.

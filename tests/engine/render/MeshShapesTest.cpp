@@ -4,8 +4,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshShapes.h"
 
-#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <cmath>
 #include <functional>
@@ -24,9 +24,27 @@ struct ShapeCase {
 };
 
 const ShapeCase kShapes[] = {
-    {"Box", [] { return Shapes::Box({2, 3, 4}); }, 12, {2, 3, 4}, true},
-    {"RoundedBox", [] { return Shapes::RoundedBox({2, 3, 4}, 0.5f, 2); }, 300, {2, 3, 4}, true},
-    {"RoundedBoxAllRound", [] { return Shapes::RoundedBox({1, 1, 1}, 0.5f, 2); }, 192, {1, 1, 1}, true},
+    {"Box",
+     [] {
+         return Shapes::Box({2, 3, 4});
+     },
+     12,
+     {2, 3, 4},
+     true},
+    {"RoundedBox",
+     [] {
+         return Shapes::RoundedBox({2, 3, 4}, 0.5f, 2);
+     },
+     300,
+     {2, 3, 4},
+     true},
+    {"RoundedBoxAllRound",
+     [] {
+         return Shapes::RoundedBox({1, 1, 1}, 0.5f, 2);
+     },
+     192,
+     {1, 1, 1},
+     true},
     {"Cylinder", [] { return Shapes::Cylinder(1.0f, 2.0f, 12); }, 48, {2, 2, 2}, true},
     {"Cone", [] { return Shapes::Cone(1.0f, 2.0f, 12); }, 24, {2, 2, 2}, true},
     {"Sphere", [] { return Shapes::Sphere(1.0f, 12, 8); }, 168, {2, 2, 2}, true},
@@ -54,10 +72,13 @@ void ExpectWellFormed(const Mesh& mesh, const std::string& name, bool convex) {
         const glm::vec3 vertexNormals = mesh.normals[mesh.indices[t]] +
                                         mesh.normals[mesh.indices[t + 1]] +
                                         mesh.normals[mesh.indices[t + 2]];
-        ASSERT_GT(glm::dot(face, vertexNormals), 0.0f) << name << ": triangle " << t / 3 << " wound inward";
+        ASSERT_GT(glm::dot(face, vertexNormals), 0.0f)
+            << name << ": triangle " << t / 3 << " wound inward";
         if (convex) {
-            const glm::vec3 centroid = (mesh.positions[mesh.indices[t]] + mesh.positions[mesh.indices[t + 1]] +
-                                        mesh.positions[mesh.indices[t + 2]]) / 3.0f;
+            const glm::vec3 centroid =
+                (mesh.positions[mesh.indices[t]] + mesh.positions[mesh.indices[t + 1]] +
+                 mesh.positions[mesh.indices[t + 2]]) /
+                3.0f;
             ASSERT_GE(glm::dot(glm::normalize(face), centroid - centre), -1e-4f)
                 << name << ": triangle " << t / 3 << " faces the middle";
         }
@@ -118,7 +139,8 @@ TEST(MeshAppend, MovedTintedAndStillFacingOutwardEvenWhenMirrored) {
         Mesh merged = Shapes::Sphere(0.5f, 6, 4);
         const std::size_t before = merged.VertexCount();
         merged.Append(part, c.transform, {1.0f, 0.5f, 0.2f, 1.0f});
-        EXPECT_EQ(merged.TriangleCount(), Shapes::Sphere(0.5f, 6, 4).TriangleCount() + 12) << c.name;
+        EXPECT_EQ(merged.TriangleCount(), Shapes::Sphere(0.5f, 6, 4).TriangleCount() + 12)
+            << c.name;
         ExpectWellFormed(merged, c.name, false);
         const glm::vec3 moved = glm::vec3(c.transform * glm::vec4(part.positions[0], 1.0f));
         EXPECT_NEAR(glm::length(merged.positions[before] - moved), 0.0f, 1e-5f) << c.name;

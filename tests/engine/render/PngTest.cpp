@@ -25,8 +25,9 @@ Picture Gradient(int width, int height) {
     Picture picture(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.Set(x, y, {std::uint8_t(x * 255 / width), std::uint8_t(y * 255 / height),
-                               std::uint8_t((x * 7 + y * 13) & 255)});
+            picture.Set(x, y,
+                        {std::uint8_t(x * 255 / width), std::uint8_t(y * 255 / height),
+                         std::uint8_t((x * 7 + y * 13) & 255)});
     return picture;
 }
 
@@ -55,7 +56,8 @@ TEST(Png, EncodedPictureDecodesToTheSamePixels) {
 TEST(Png, WrittenFileDecodesToTheSamePixels) {
     const Picture picture = Gradient(64, 40);
     const auto path = std::filesystem::temp_directory_path() /
-                      ("lookabout-png-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
+                      ("lookabout-png-" +
+                       std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".png");
     ASSERT_TRUE(WritePng(picture, path));
     int w = 0, h = 0, channels = 0;
     stbi_uc* decoded = stbi_load(path.string().c_str(), &w, &h, &channels, 3);

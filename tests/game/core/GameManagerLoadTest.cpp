@@ -1,0 +1,241 @@
+// Loading saved progress at scene start, the saved values and their events, the first frame.
+#include "engine/core/Log.h"
+#include "engine/platform/GameDriver.h"
+#include "engine/platform/Runtime.h"
+#include "engine/prefs/Prefs.h"
+#include "game/core/GameManager.h"
+#include "game/locations/Stage.h"
+#include "game/neighbours/People.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace game {
+namespace {
+
+using engine::Prefs;
+
+// A game scene of six bare locations and eighty neighbours, started on a prepared store.
+class GameManagerLoad : public ::testing::Test {
+protected:
+    GameManagerLoad() : driver(runtime) {
+        previousSink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
+            if (level != engine::LogLevel::Info) warnings.emplace_back(line);
+        });
+    }
+    ~GameManagerLoad() override { engine::Log::SetSink(previousSink); }
+
+    engine::PreferenceStore& store() { return Prefs::Current(); }
+
+    GameManager& Start() {
+        engine::Scene& scene = runtime.GetScene();
+        engine::GameObject& managerObject = scene.CreateObject("GameManager");
+        GameManager& manager = managerObject.AddComponent<GameManager>();
+        cloud = &scene.CreateObject("Clouds").GetTransform();
+        manager.cloudTransform = cloud;
+        for (int i = 0; i < 6; ++i) {
+            Stage& stage = scene.CreateObject(fmt::format("Stage{}", i + 1)).AddComponent<Stage>();
+            manager.stages.push_back(&stage);
+        }
+        for (int i = 0; i < 80; ++i) {
+            engine::GameObject& object = scene.CreateObject(fmt::format("{}.Neighbour", i + 1));
+            object.SetActive(false);
+            People& person = object.AddComponent<People>();
+            person.peopleIndex = i;
+            manager.people.push_back(&person);
+        }
+        scene.Awaken();
+        return manager;
+    }
+
+    engine::Runtime runtime;
+    engine::GameDriver driver;
+    engine::Transform* cloud = nullptr;
+    std::vector<std::string> warnings;
+    engine::Log::Sink previousSink;
+};
+
+TEST_F(GameManagerLoad, FirstRunStartsFromDefaultsAndWritesThemBack) {
+    const engine::DateTime now = engine::DateTime::Now();
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.Gold(), 0);
+    EXPECT_EQ(gm.Energy(), 10);
+    EXPECT_EQ(gm.LastEnergyTime(), now);
+    EXPECT_EQ(store().GetString("LastEnergyTime"), now.ToString());
+    EXPECT_EQ(store().GetInt("ClearStage", 99), -1);
+    EXPECT_EQ(store().GetInt("SelectedStage", 99), 0);
+    EXPECT_FALSE(store().HasKey("Gold")) << "defaults of gold and energy are not written";
+    EXPECT_FALSE(store().HasKey("Energy"));
+    EXPECT_EQ(gm.StageLevel(), std::vector<int>(6, 0));
+    ASSERT_EQ(gm.PeopleRewardState().size(), 80u);
+    EXPECT_EQ(gm.PeopleRewardState(), std::vector<int>(80, 0));
+    EXPECT_EQ(gm.PeopleRewardTimer(), std::vector<engine::DateTime>(80, now));
+    EXPECT_EQ(gm.ClearStage(), -1) << "level 0 of location 0 is no catch-up";
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(GameManagerLoad, SelectedLocationAboveTheUnlockedRangeIsPulledBack) {
+    store().SetInt("SelectedStage", 4);
+    store().SetInt("ClearStage", 1);
+    for (int i = 0; i <= 1; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.SelectedStage(), 2);
+    EXPECT_EQ(store().GetInt("SelectedStage"), 2);
+}
+
+TEST_F(GameManagerLoad, LevelsBeyondTheUnlockedRangeAreIgnoredAndKept) {
+    store().SetInt("ClearStage", 1);
+    for (int i = 0; i <= 1; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
+    store().SetInt("StageLevel5", 7);
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.StageLevel()[5], 0);
+    EXPECT_EQ(store().GetInt("StageLevel5"), 7);
+}
+
+TEST_F(GameManagerLoad, CatchUpOfTheClearedLocationTakesOneStepOnly) {
+    store().SetInt("ClearStage", 0);
+    store().SetInt("StageLevel0", 10);
+    store().SetInt("StageLevel1", 10);
+    store().SetInt("StageLevel2", 10);
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.ClearStage(), 1);
+    EXPECT_EQ(store().GetInt("ClearStage"), 1);
+}
+
+TEST_F(GameManagerLoad, EverythingClearedNeedsNoCatchUp) {
+    store().SetInt("ClearStage", 5);
+    for (int i = 0; i < 6; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
+    store().SetInt("SelectedStage", 5);
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.ClearStage(), 5);
+    EXPECT_EQ(gm.SelectedStage(), 5);
+}
+
+TEST_F(GameManagerLoad, SavedNeighbourCoinsComeBack) {
+    const engine::DateTime due = engine::DateTime::Now().AddMinutes(42.5);
+    store().SetInt("PeopleRewardState7", 1);
+    store().SetString("PeopleRewardTime7", due.ToString());
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.PeopleRewardState()[7], 1);
+    EXPECT_EQ(gm.PeopleRewardTimer()[7], due);
+}
+
+struct Mend {
+    const char* key;
+    int saved;
+    const char* field;
+    int expected;
+    bool everyLocationFinished = false;  // every level saved at its top
+};
+
+void PrintTo(const Mend& mend, std::ostream* out) {
+    *out << mend.key << "=" << mend.saved << " -> " << mend.field << " " << mend.expected;
+}
+
+class GameManagerMends : public GameManagerLoad, public ::testing::WithParamInterface<Mend> {};
+
+int FieldOf(GameManager& gm, std::string_view field) {
+    if (field == "gold") return gm.Gold();
+    if (field == "energy") return gm.Energy();
+    if (field == "selected") return gm.SelectedStage();
+    if (field == "clear") return gm.ClearStage();
+    if (field == "level0") return gm.StageLevel()[0];
+    if (field == "state3") return gm.PeopleRewardState()[3];
+    return -12345;
+}
+
+TEST_P(GameManagerMends, DamagedNumbersComeBackIntoRangeWithALogLine) {
+    const Mend& mend = GetParam();
+    store().SetInt(mend.key, mend.saved);
+    if (mend.everyLocationFinished)
+        for (int i = 0; i < 6; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
+    GameManager& gm = Start();
+    EXPECT_EQ(FieldOf(gm, mend.field), mend.expected);
+    EXPECT_FALSE(warnings.empty()) << "the mend is logged";
+    const int selected = gm.SelectedStage();
+    EXPECT_GE(selected, 0);
+    EXPECT_LE(selected, gm.ClearStage() + 1);
+    EXPECT_LT(selected, gm.GetStageCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SavedValues, GameManagerMends,
+    ::testing::Values(Mend{"Gold", -50, "gold", 0},
+                      Mend{"Gold", 2'000'000'000, "gold", GameManager::MaxGold},
+                      Mend{"Energy", -3, "energy", 0}, Mend{"Energy", 99, "energy", 10},
+                      Mend{"SelectedStage", -2, "selected", 0},
+                      Mend{"ClearStage", 17, "clear", 5, true}, Mend{"ClearStage", -9, "clear", -1},
+                      Mend{"StageLevel0", 14, "level0", 10}, Mend{"StageLevel0", -1, "level0", 0},
+                      Mend{"PeopleRewardState3", 8, "state3", 1}));
+
+TEST_F(GameManagerLoad, ClearedLocationWithALostLevelCountsAsFinished) {
+    store().SetInt("ClearStage", 1);
+    store().SetInt("StageLevel1", 10);  // location 0's level is missing
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.StageLevel()[0], 10);
+    EXPECT_EQ(store().GetInt("StageLevel0"), 10);
+    EXPECT_FALSE(warnings.empty());
+}
+
+TEST_F(GameManagerLoad, UnreadableDateTakesNowAndIsLogged) {
+    const engine::DateTime now = engine::DateTime::Now();
+    store().SetString("LastEnergyTime", "next tuesday-ish");
+    store().SetString("PeopleRewardTime2", "2026-13-45T99:00:00");
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.LastEnergyTime(), now);
+    EXPECT_EQ(gm.PeopleRewardTimer()[2], now);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("LastEnergyTime"), std::string::npos);
+}
+
+TEST_F(GameManagerLoad, GoldIsSavedBeforeItsEventAndEnergyHasNone) {
+    GameManager& gm = Start();
+    struct Listener {
+        int seenInStore = -1;
+        int calls = 0;
+        void OnGold() {
+            ++calls;
+            seenInStore = Prefs::Current().GetInt("Gold");
+        }
+    } listener;
+    const auto handler = engine::Delegate::Bind<&Listener::OnGold>(&listener);
+    GameManager::GoldChange.Add(handler);
+    gm.SetGold(350);
+    gm.SetEnergy(4);
+    GameManager::GoldChange.Remove(handler);
+    EXPECT_EQ(listener.calls, 1);
+    EXPECT_EQ(listener.seenInStore, 350);
+    EXPECT_EQ(store().GetInt("Energy"), 4);
+}
+
+TEST_F(GameManagerLoad, CloudsTurnOnceAMinuteFromTheFirstFrame) {
+    Start();
+    driver.Advance(15.0);
+    EXPECT_NEAR(cloud->EulerAngles().y, 90.0f, 1.0f);
+    driver.Advance(45.0);
+    const float yaw = cloud->EulerAngles().y;
+    EXPECT_TRUE(yaw < 1.0f || yaw > 359.0f) << yaw;
+}
+
+TEST_F(GameManagerLoad, LocationTutorialOpensOnlyInItsStateAndOnlyOnce) {
+    store().SetInt("ClearStage", 0);
+    store().SetInt("StageLevel0", 10);
+    GameManager& gm = Start();
+    EXPECT_FALSE(gm.isLocationTutorial) << "waits for the first frame";
+    driver.Frames(1);
+    EXPECT_TRUE(gm.isLocationTutorial);
+}
+
+TEST_F(GameManagerLoad, LocationTutorialStaysShutOnceDone) {
+    store().SetInt("ClearStage", 0);
+    store().SetInt("StageLevel0", 10);
+    store().SetInt("LocationTutorial", 1);
+    GameManager& gm = Start();
+    driver.Frames(1);
+    EXPECT_FALSE(gm.isLocationTutorial);
+}
+
+}  // namespace
+}  // namespace game
