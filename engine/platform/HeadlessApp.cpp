@@ -21,6 +21,10 @@ HeadlessApp::HeadlessApp(FrameLoop& loop, Options options) : _loop(loop), _optio
     _loop.SetRenderer(_renderer);
 }
 
+HeadlessApp::~HeadlessApp() {
+    _loop.SetRenderer(nullptr);
+}
+
 void HeadlessApp::SetRenderer(IRenderer* renderer) {
     _renderer = renderer ? renderer : &_null;
     _loop.SetRenderer(_renderer);

@@ -22,6 +22,10 @@ public:
     // Sets the screen size; non-positive deltas use 1/60 s (logged).
     explicit HeadlessApp(FrameLoop& loop);
     HeadlessApp(FrameLoop& loop, Options options);
+    HeadlessApp(const HeadlessApp&) = delete;
+    HeadlessApp& operator=(const HeadlessApp&) = delete;
+    // Takes its renderer off the loop, so the loop points at nothing gone.
+    ~HeadlessApp();
 
     // Null goes back to the NullRenderer. The renderer must outlive its use.
     void SetRenderer(IRenderer* renderer);

@@ -16,12 +16,17 @@ Runtime::Runtime(const RuntimeSettings& settings) : _random(settings.seed) {
         _prefs = SqlitePreferenceStore::Open(*settings.prefsFile);
     else
         _prefs = std::make_unique<MemoryPreferenceStore>();
-    _scene = std::make_unique<Scene>();
-    _loop = std::make_unique<FrameLoop>(*_scene, _tweens);
-    _loop->AddService(&_silentAudio);
+    BuildLoop();
     Time::Reset();
     Input::Reset();
     MakeCurrent();
+}
+
+void Runtime::BuildLoop() {
+    _scene = std::make_unique<Scene>();
+    _loop = std::make_unique<FrameLoop>(*_scene, _tweens);
+    _loop->AddService(&_navigation);
+    _loop->AddService(&_silentAudio);
 }
 
 Runtime::~Runtime() {
@@ -36,6 +41,7 @@ Runtime::~Runtime() {
     Prefs::SetCurrent(nullptr);
     Random::SetSource(nullptr);
     AudioBackend::SetCurrent(nullptr);
+    NavigationService::SetCurrent(nullptr);
     Time::Reset();
     Input::Reset();
 }
@@ -48,6 +54,7 @@ void Runtime::MakeCurrent() {
     Prefs::SetCurrent(_prefs.get());
     Random::SetSource(&_random);
     AudioBackend::SetCurrent(&_silentAudio);
+    NavigationService::SetCurrent(&_navigation);
 }
 
 void Runtime::RunFrame(float delta) {
@@ -73,9 +80,7 @@ void Runtime::RestartScene() {
     _scene->RemoveDestroyListener(&_tweens);
     _loop.reset();
     _scene.reset();
-    _scene = std::make_unique<Scene>();
-    _loop = std::make_unique<FrameLoop>(*_scene, _tweens);
-    _loop->AddService(&_silentAudio);
+    BuildLoop();
     Time::Reset();
     Input::Reset();
     MakeCurrent();

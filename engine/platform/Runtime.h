@@ -5,6 +5,7 @@
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavigationService.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/time/Clock.h"
@@ -41,6 +42,7 @@ public:
     PreferenceStore& Prefs() { return *_prefs; }
     RandomSource& RandomNumbers() { return _random; }
     SilentAudioBackend& SilentAudio() { return _silentAudio; }
+    NavigationService& Navigation() { return _navigation; }
     // Null when the runtime runs on the system clock.
     ManualClock* Manual() { return _manualClock.get(); }
 
@@ -54,6 +56,7 @@ public:
 
 private:
     void MakeCurrent();
+    void BuildLoop();
     void AdvanceManualClock(float delta);
 
     TweenService _tweens;
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<PreferenceStore> _prefs;
     RandomSource _random;
     SilentAudioBackend _silentAudio;
+    NavigationService _navigation;
 };
 
 }  // namespace engine

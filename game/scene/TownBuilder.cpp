@@ -49,6 +49,7 @@ void AddMovingParts(engine::Scene& scene, const recipes::PropDraft& draft, GameO
         const bool riding = part.parent >= 0 && part.parent < static_cast<int>(made.size());
         Transform& parent = riding ? made[part.parent]->GetTransform() : prop.GetTransform();
         GameObject& object = MeshObject(scene, part.name, parent, part.mesh);
+        if (auto* renderer = object.GetComponent<engine::MeshRenderer>()) renderer->color = part.tint;
         object.GetTransform().SetLocalPosition(riding ? part.pivot : part.pivot - anchor);
         object.GetTransform().SetLocalEulerAngles(part.eulerDegrees);
         if (part.spinDegreesPerSecond != 0.0f || part.bobHeight != 0.0f ||

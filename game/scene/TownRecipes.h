@@ -21,6 +21,7 @@ struct MovingDraft {
     glm::vec3 pivot{0.0f};  // in town space, or in the parent part's space when it has one
     glm::vec3 eulerDegrees{0.0f};
     int parent = -1;  // index of the moving part it rides on, or -1
+    glm::vec4 tint{1.0f};  // on the renderer, so look-alike parts can share one mesh
     glm::vec3 spinAxis{0.0f, 1.0f, 0.0f};
     float spinDegreesPerSecond = 0.0f;
     float bobHeight = 0.0f;

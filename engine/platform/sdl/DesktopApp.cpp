@@ -82,6 +82,7 @@ DesktopApp::DesktopApp(DesktopAppOptions options)
     : _options(std::move(options)), _input(Input::Feed()) {}
 
 DesktopApp::~DesktopApp() {
+    if (_loop) _loop->SetRenderer(nullptr);
     if (_surface) _surface->MakeCurrent();
     _renderer.reset();
     _surface.reset();
@@ -197,6 +198,7 @@ bool DesktopApp::Step(FrameLoop& loop) {
     if (_minimised) SDL_Delay(50);
     _surface->MakeCurrent();
     loop.SetRenderer(_renderer.get());
+    _loop = &loop;
     const float delta = NextDelta();
     if (_step)
         _step(delta);

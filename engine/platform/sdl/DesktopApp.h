@@ -38,6 +38,7 @@ public:
     explicit DesktopApp(DesktopAppOptions options = {});
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
+    // Takes its renderer off the loop it ran, so the loop points at nothing gone.
     ~DesktopApp();
 
     // Starts SDL video, opens the window and makes the renderer. False with the reason.
@@ -83,6 +84,7 @@ private:
     std::function<void(bool)> _onFocus;
     std::function<void()> _onQuit;
     std::function<void(float)> _step;
+    FrameLoop* _loop = nullptr;  // the loop the renderer was given to
     bool _startedVideo = false;
     bool _quitting = false;
     bool _hasFocus = true;
