@@ -131,7 +131,6 @@ private:
     void Push(const Affine& toPixels, const Corner& corner, const std::uint8_t (&color)[4],
               std::uint8_t kind);
     void UsePicture(gl::GLuint texture);
-    void UseClip(const Clip& clip);
     void Submit(const OverlayTarget& target);
     void PruneTextCache();
 
@@ -152,7 +151,10 @@ private:
     std::unordered_set<std::string> _reported;
     Clip _clip;
     glm::vec2 _pictureSize{0.0f};
-    float _canvasPixels = 1.0f;  // picture pixels per canvas unit of the canvas being drawn
+    // The canvas being drawn: canvas units to picture pixels.
+    glm::vec2 _canvasScale{1.0f};
+    glm::vec2 _canvasOffset{0.0f};
+    float _canvasPixels = 1.0f;
     std::uint64_t _frame = 0;
     FrameStats _stats;
 };
