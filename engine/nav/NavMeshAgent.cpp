@@ -72,10 +72,11 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
         _hasPath = hadPath;
         // Callers retry every frame until a warp lands: one line per run of failures.
         if (!_warpWarned)
-            Log::Warning("agent '{}': no walkable surface within {} across and {} up or down of "
-                         "({:.2f}, {:.2f}, {:.2f}); it stays where it was",
-                         GetGameObject().Name(), PlaceReachAcross, PlaceReachUpDown, position.x,
-                         position.y, position.z);
+            Log::Warning(
+                "agent '{}': no walkable surface within {} across and {} up or down of "
+                "({:.2f}, {:.2f}, {:.2f}); it stays where it was",
+                GetGameObject().Name(), PlaceReachAcross, PlaceReachUpDown, position.x, position.y,
+                position.z);
         _warpWarned = true;
         return false;
     }

@@ -21,10 +21,10 @@ public:
     // Below this a path's end counts as reached whatever stoppingDistance says.
     static constexpr float ArrivalSlack = 0.05f;
 
-    float speed = 1.2f;             // units per second: a stroll
-    float angularSpeed = 360.0f;    // degrees per second the body turns toward where it goes
-    float acceleration = 8.0f;      // units per second squared, to get going and to brake
-    float radius = 0.35f;           // kept apart from other agents by this much
+    float speed = 1.2f;           // units per second: a stroll
+    float angularSpeed = 360.0f;  // degrees per second the body turns toward where it goes
+    float acceleration = 8.0f;    // units per second squared, to get going and to brake
+    float radius = 0.35f;         // kept apart from other agents by this much
     float height = 1.6f;
     float stoppingDistance = 0.1f;  // this close to its destination the agent has arrived
     int avoidanceQuality = 1;       // 0 (cheapest) to 3 (best) steering round other agents

@@ -55,7 +55,7 @@ private:
     NavigationService* _service = nullptr;  // where it is registered while enabled
     NavigationSurface* _surface = nullptr;  // whose tiles hold the cut
     std::uint32_t _ref = 0;
-    Footprint _carved;  // where the cut was made
+    Footprint _carved;      // where the cut was made
     bool _refused = false;  // the surface had no room for it (logged once)
 };
 

@@ -31,9 +31,10 @@ void WarnIfFallback(const NavigationService& service, std::string_view what,
     static bool warned = false;
     if (warned || &service != &Fallback()) return;
     warned = true;
-    Log::Warning("{} '{}' was enabled with no navigation service current; it joins one that no "
-                 "frame loop steps, so nothing on it will move",
-                 what, name);
+    Log::Warning(
+        "{} '{}' was enabled with no navigation service current; it joins one that no "
+        "frame loop steps, so nothing on it will move",
+        what, name);
 }
 
 void FaceVelocity(Transform& transform, const glm::vec3& velocity, float angularSpeed,
@@ -214,9 +215,10 @@ void NavigationService::PrepareAgent(NavMeshAgent& agent) {
     if (!agent.InCrowd() && !PlaceAgent(agent, agent.GetTransform().Position())) {
         if (!agent._placeWarned) {
             const glm::vec3 at = agent.GetTransform().Position();
-            Log::Warning("agent '{}' at ({:.2f}, {:.2f}, {:.2f}) is not near the walkable surface; "
-                         "it waits for a warp",
-                         agent.GetGameObject().Name(), at.x, at.y, at.z);
+            Log::Warning(
+                "agent '{}' at ({:.2f}, {:.2f}, {:.2f}) is not near the walkable surface; "
+                "it waits for a warp",
+                agent.GetGameObject().Name(), at.x, at.y, at.z);
             agent._placeWarned = true;
         }
         return;
@@ -246,8 +248,7 @@ void NavigationService::FinishAgent(NavMeshAgent& agent, float deltaTime) {
         agent.GetTransform().SetPosition(position);
         agent._written = position;
     }
-    FaceVelocity(agent.GetTransform(), backend.AgentVelocity(index), agent.angularSpeed,
-                 deltaTime);
+    FaceVelocity(agent.GetTransform(), backend.AgentVelocity(index), agent.angularSpeed, deltaTime);
     if (!agent._hasPath) return;
     switch (backend.AgentMoveState(index)) {
         case detour::MoveState::Following:
@@ -316,8 +317,8 @@ void NavigationService::SyncObstacle(NavMeshObstacle& obstacle) {
         result = target->Backend().AddBoxObstacle(center, half, footprint.yawRadians, ref);
     } else {
         const glm::vec3 base(footprint.center.x, bottom, footprint.center.z);
-        result = target->Backend().AddCylinderObstacle(base, footprint.halfExtents.x + s.agentRadius,
-                                                       top - bottom, ref);
+        result = target->Backend().AddCylinderObstacle(
+            base, footprint.halfExtents.x + s.agentRadius, top - bottom, ref);
     }
     if (result == detour::ObstacleRequest::Done) {
         obstacle._ref = ref;
@@ -326,18 +327,17 @@ void NavigationService::SyncObstacle(NavMeshObstacle& obstacle) {
         obstacle._refused = false;
     } else if (result == detour::ObstacleRequest::Refused && !obstacle._refused) {
         obstacle._refused = true;
-        Log::Warning("navigation surface '{}' holds no more than {} carving obstacles; '{}' does "
-                     "not carve",
-                     target->GetGameObject().Name(), s.maxObstacles,
-                     obstacle.GetGameObject().Name());
+        Log::Warning(
+            "navigation surface '{}' holds no more than {} carving obstacles; '{}' does "
+            "not carve",
+            target->GetGameObject().Name(), s.maxObstacles, obstacle.GetGameObject().Name());
     }
 }
 
 void NavigationService::RetryRemovals() {
     std::size_t kept = 0;
     for (const PendingRemoval& removal : _removals)
-        if (removal.surface->Backend().RemoveObstacle(removal.ref) ==
-            detour::ObstacleRequest::Busy)
+        if (removal.surface->Backend().RemoveObstacle(removal.ref) == detour::ObstacleRequest::Busy)
             _removals[kept++] = removal;
     _removals.resize(kept);
 }

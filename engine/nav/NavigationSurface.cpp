@@ -30,8 +30,7 @@ float Within(float value, float fallback, float lo, float hi, std::string_view w
     return fallback;
 }
 
-int Within(int value, int fallback, int lo, int hi, std::string_view what,
-           std::string_view owner) {
+int Within(int value, int fallback, int lo, int hi, std::string_view what, std::string_view owner) {
     if (value >= lo && value <= hi) return value;
     Log::Warning("navigation surface '{}': {} {} is outside [{}, {}]; {} used", owner, what, value,
                  lo, hi, fallback);
@@ -44,8 +43,8 @@ NavBuildSettings Sanitized(const NavBuildSettings& s, std::string_view owner) {
     out.cellSize = Within(s.cellSize, d.cellSize, 0.02f, 2.0f, "cell size", owner);
     out.cellHeight = Within(s.cellHeight, d.cellHeight, 0.01f, 1.0f, "cell height", owner);
     out.agentRadius = Within(s.agentRadius, d.agentRadius, 0.0f, 5.0f, "agent radius", owner);
-    out.agentHeight = Within(s.agentHeight, d.agentHeight, out.cellHeight * 3.0f, 10.0f,
-                             "agent height", owner);
+    out.agentHeight =
+        Within(s.agentHeight, d.agentHeight, out.cellHeight * 3.0f, 10.0f, "agent height", owner);
     out.agentMaxClimb = Within(s.agentMaxClimb, d.agentMaxClimb, 0.0f, 5.0f, "climb", owner);
     out.agentMaxSlope = Within(s.agentMaxSlope, d.agentMaxSlope, 0.0f, 89.0f, "slope", owner);
     out.tileSize = Within(s.tileSize, d.tileSize, 8, 128, "tile size", owner);
@@ -57,14 +56,16 @@ NavBuildSettings Sanitized(const NavBuildSettings& s, std::string_view owner) {
     if (out.tileSize + border * 2 > 255) {
         const int fitted = 255 - border * 2;
         if (fitted >= 8) {
-            Log::Warning("navigation surface '{}': tile size {} is too large for the agent "
-                         "radius in cells; {} used",
-                         owner, out.tileSize, fitted);
+            Log::Warning(
+                "navigation surface '{}': tile size {} is too large for the agent "
+                "radius in cells; {} used",
+                owner, out.tileSize, fitted);
             out.tileSize = fitted;
         } else {
-            Log::Warning("navigation surface '{}': agent radius {} is too large for cell size {}; "
-                         "the default cell size and radius used",
-                         owner, out.agentRadius, out.cellSize);
+            Log::Warning(
+                "navigation surface '{}': agent radius {} is too large for cell size {}; "
+                "the default cell size and radius used",
+                owner, out.agentRadius, out.cellSize);
             out.cellSize = d.cellSize;
             out.agentRadius = d.agentRadius;
         }
@@ -85,9 +86,10 @@ NavigationSurface::~NavigationSurface() {
 void NavigationSurface::AddWalkableTriangles(std::span<const glm::vec3> positions,
                                              std::span<const std::uint32_t> indices) {
     if (indices.size() % 3 != 0)
-        Log::Warning("navigation surface '{}': {} indices do not make whole triangles; the last "
-                     "{} left out",
-                     GetGameObject().Name(), indices.size(), indices.size() % 3);
+        Log::Warning(
+            "navigation surface '{}': {} indices do not make whole triangles; the last "
+            "{} left out",
+            GetGameObject().Name(), indices.size(), indices.size() % 3);
     const int base = static_cast<int>(_vertices.size());
     _vertices.insert(_vertices.end(), positions.begin(), positions.end());
     std::size_t dropped = 0;
@@ -103,17 +105,19 @@ void NavigationSurface::AddWalkableTriangles(std::span<const glm::vec3> position
             _indices.push_back(base + static_cast<int>(indices[t + k]));
     }
     if (dropped > 0)
-        Log::Warning("navigation surface '{}': {} triangles point past the {} positions given (or "
-                     "at non-finite ones); left out",
-                     GetGameObject().Name(), dropped, positions.size());
+        Log::Warning(
+            "navigation surface '{}': {} triangles point past the {} positions given (or "
+            "at non-finite ones); left out",
+            GetGameObject().Name(), dropped, positions.size());
 }
 
 void NavigationSurface::AddWalkableBox(const glm::vec3& center, const glm::vec3& size) {
     const glm::vec3 half = glm::abs(size) * 0.5f;
     if (!Finite(center) || !Finite(size) || half.x <= 0.0f || half.z <= 0.0f) {
-        Log::Warning("navigation surface '{}': walkable box of size ({}, {}, {}) has no top; "
-                     "left out",
-                     GetGameObject().Name(), size.x, size.y, size.z);
+        Log::Warning(
+            "navigation surface '{}': walkable box of size ({}, {}, {}) has no top; "
+            "left out",
+            GetGameObject().Name(), size.x, size.y, size.z);
         return;
     }
     glm::vec3 corners[8];
@@ -127,8 +131,8 @@ void NavigationSurface::AddWalkableBox(const glm::vec3& center, const glm::vec3&
     indices.reserve(36);
     for (const auto& face : faces) {
         const glm::vec3 mid = (corners[face[0]] + corners[face[2]]) * 0.5f;
-        const glm::vec3 normal = glm::cross(corners[face[1]] - corners[face[0]],
-                                            corners[face[2]] - corners[face[0]]);
+        const glm::vec3 normal =
+            glm::cross(corners[face[1]] - corners[face[0]], corners[face[2]] - corners[face[0]]);
         const bool outward = glm::dot(normal, mid - center) >= 0.0f;
         const int b = outward ? face[1] : face[3];
         const int d = outward ? face[3] : face[1];
@@ -141,11 +145,13 @@ void NavigationSurface::AddWalkableBox(const glm::vec3& center, const glm::vec3&
 void NavigationSurface::AddWalkableMesh(const Mesh& mesh, const glm::mat4& localToWorld) {
     std::vector<glm::vec3> positions;
     positions.reserve(mesh.positions.size());
-    for (const glm::vec3& p : mesh.positions) positions.push_back(glm::vec3(localToWorld * glm::vec4(p, 1.0f)));
+    for (const glm::vec3& p : mesh.positions)
+        positions.push_back(glm::vec3(localToWorld * glm::vec4(p, 1.0f)));
     std::vector<std::uint32_t> indices(mesh.indices.begin(), mesh.indices.end());
     // A mirroring placement turns the triangles over; turn them back so tops stay walkable.
     if (glm::determinant(glm::mat3(localToWorld)) < 0.0f)
-        for (std::size_t t = 0; t + 2 < indices.size(); t += 3) std::swap(indices[t + 1], indices[t + 2]);
+        for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+            std::swap(indices[t + 1], indices[t + 2]);
     AddWalkableTriangles(positions, indices);
 }
 
@@ -168,9 +174,10 @@ bool NavigationSurface::Build() {
     }
     if (!_backend->Build(_vertices, _indices, used, name)) {
         _buildFailed = true;
-        Log::Warning("navigation surface '{}': nothing walkable came out of {} triangles; it "
-                     "stays empty",
-                     name, TriangleCount());
+        Log::Warning(
+            "navigation surface '{}': nothing walkable came out of {} triangles; it "
+            "stays empty",
+            name, TriangleCount());
         return false;
     }
     _buildFailed = false;
@@ -205,9 +212,10 @@ bool NavigationSurface::SamplePosition(const glm::vec3& point, float maxDistance
                                        NavHit& hit) const {
     hit = NavHit{point, 0.0f, false};
     if (!(maxDistance >= 0.0f) || !std::isfinite(maxDistance) || !Finite(point)) {
-        Log::Warning("surface sample at ({}, {}, {}) within {}: not a usable point or distance; "
-                     "nothing found",
-                     point.x, point.y, point.z, maxDistance);
+        Log::Warning(
+            "surface sample at ({}, {}, {}) within {}: not a usable point or distance; "
+            "nothing found",
+            point.x, point.y, point.z, maxDistance);
         return false;
     }
     glm::vec3 nearest;
@@ -226,7 +234,8 @@ bool NavigationSurface::NearestWithin(const glm::vec3& point, float horizontal, 
     if (!_backend->Nearest(point, glm::vec3(horizontal, vertical, horizontal), nearest))
         return false;
     const float across = std::hypot(nearest.x - point.x, nearest.z - point.z);
-    if (across > horizontal + DistanceSlack || std::abs(nearest.y - point.y) > vertical + DistanceSlack)
+    if (across > horizontal + DistanceSlack ||
+        std::abs(nearest.y - point.y) > vertical + DistanceSlack)
         return false;
     out = nearest;
     return true;
@@ -239,9 +248,10 @@ bool NavigationSurface::RandomPoint(glm::vec3& out) const {
 bool NavigationSurface::RandomPointInCircle(const glm::vec3& center, float radius,
                                             glm::vec3& out) const {
     if (!Finite(center) || !(radius > 0.0f) || !std::isfinite(radius)) {
-        Log::Warning("random surface point round ({}, {}, {}) within {}: not a usable circle; "
-                     "nothing found",
-                     center.x, center.y, center.z, radius);
+        Log::Warning(
+            "random surface point round ({}, {}, {}) within {}: not a usable circle; "
+            "nothing found",
+            center.x, center.y, center.z, radius);
         return false;
     }
     return _backend->RandomPointInCircle(center, radius, out);

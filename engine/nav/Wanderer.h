@@ -50,10 +50,10 @@ private:
     NavMeshAgent* _agent = nullptr;
     Animator* _animator = nullptr;
     Activity _activity = Activity::Walking;
-    float _restLeft = 0.0f;   // seconds of idling or texting still to go
-    float _stuckFor = 0.0f;   // seconds the walk has barely moved
-    float _retryIn = 0.0f;    // until the next try at finding a destination
-    bool _walking = false;    // a destination is set for this walk
+    float _restLeft = 0.0f;  // seconds of idling or texting still to go
+    float _stuckFor = 0.0f;  // seconds the walk has barely moved
+    float _retryIn = 0.0f;   // until the next try at finding a destination
+    bool _walking = false;   // a destination is set for this walk
     bool _missingWarned = false;
 };
 

@@ -204,7 +204,7 @@ void PaintShadow(SpritePainter& s) {
 }
 
 void PaintRing(SpritePainter& s) {
-    s.Fill([](vec2 p) { return RingAt(p, vec2(0), 0.86f, 0.125f); }, kWhite);
+    s.Fill([](vec2 p) { return RingAt(p, vec2(0), 0.84f, 0.125f); }, kWhite);
 }
 
 void PaintCoin(SpritePainter& s) {
@@ -253,8 +253,8 @@ void PaintStar(SpritePainter& s) {
 }
 
 void PaintHeart(SpritePainter& s) {
-    constexpr float scale = 1.62f;
-    s.Fill([](vec2 p) { return HeartAt((p - vec2(0.0f, -0.86f)) / scale) * scale - 0.02f; },
+    constexpr float scale = 1.55f;
+    s.Fill([](vec2 p) { return HeartAt((p - vec2(0.0f, -0.8f)) / scale) * scale - 0.02f; },
            kWhite);
 }
 
@@ -300,7 +300,7 @@ void PaintGear(SpritePainter& s) {
             float d = CircleAt(p, vec2(0), 0.7f);
             for (int k = 0; k < 8; ++k) {
                 const vec2 q = Turn(p, 45.0f * static_cast<float>(k));
-                d = std::min(d, BoxAt(q, vec2(0.0f, 0.8f), vec2(0.16f, 0.19f), 0.06f));
+                d = std::min(d, BoxAt(q, vec2(0.0f, 0.78f), vec2(0.16f, 0.18f), 0.06f));
             }
             return d;
         },

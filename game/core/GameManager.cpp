@@ -163,6 +163,8 @@ void GameManager::Start() {
     }
     if (mainCam) _prevFOV = mainCam->fieldOfView;
     StartCloudTurn();
+    StartRoutine("CameraControl", CameraControl());
+    StartRoutine("FollowMainCamera", FollowMainCamera());
     const bool nextLocationUntouched = _stageLevel.size() > 1 && _stageLevel[1] == 0;
     if (_clearStage == 0 && nextLocationUntouched && LocationTutorialCanOpen())
         OpenLocationTutorial();

@@ -5,6 +5,8 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Singleton.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
@@ -177,6 +179,68 @@ private:
     std::vector<int> _stageLevel;
     std::vector<int> _peopleRewardState;
     std::vector<engine::DateTime> _peopleRewardTimer;
+
+    // ==== camera and touch (game/camera/) ====================================================
+public:
+    // The touch camera over the town: one pass a frame over the pointer, the touches and the
+    // wheel; started by name on the first frame and never ended.
+    engine::Routine CameraControl();
+    // Narrows the view by `increment` degrees (negative widens it) within the bounds of the lobby
+    // or, once a stage play has started, of the stage play; nothing while the camera is tweened.
+    void zoom(float increment);
+    // The interface under the pointer or a screen point: whether there is any, and the topmost.
+    bool IsPointerOverUIObject() const;
+    bool IsPointerOverUIObject(glm::vec2 screenPoint) const;
+    engine::GameObject* GetPointerOverUIObject() const;
+    engine::GameObject* GetPointerOverUIObject(glm::vec2 screenPoint) const;
+
+    // Flies the main camera to mainCamTargetTransform, holds it there and flies it back when
+    // the target is cleared; started by name on the first frame.
+    engine::Routine FollowMainCamera();
+    // Keeps the small target camera on targetTransform; started and stopped by name with the
+    // stage play.
+    engine::Routine FollowTargetCamera();
+    float currentLerpDistance = 0.0f;  // FollowMainCamera's share of the way to its goal, 0..1
+
+private:
+    static constexpr float DragHeight = 25.0f;
+    static constexpr float TouchDepth = 10.0f;
+    static constexpr float DefaultLimitDistance = 28.0f;
+
+    bool CameraReady() const { return mainCam && mainCamTransform; }
+    bool MainCameraMayFollow() const { return _isPlay || !isScreenShotMode; }
+    float LimitDistance() const;
+    void CameraPress();
+    bool CameraTwoFingers();
+    void CameraTwoFingerTurn(float degrees);
+    void CameraDrag();
+    void CameraRelease();
+    void CameraTap();
+    void SelectPeople(People& person);
+    void LobbyPeopleTap(People& person);
+    void FollowCameraTarget();
+    void FlyBackFromCameraTarget();
+
+    bool _uiClick = false;
+    bool _drag = false;
+    bool _dragOver = false;
+    bool _twoTouch = false;
+    glm::vec3 _curTouchPosition{0.0f};   // pointer (x, y) at the touch depth
+    glm::vec3 _prevTouchPosition{0.0f};  // the same, last frame
+    glm::vec3 _dragVector{0.0f};         // this frame's world motion of the pointer, reversed
+    glm::vec3 _dragNextPosition{0.0f};
+    engine::Touch _touchZero;
+    engine::Touch _touchOne;
+    glm::vec2 _touchZeroPrevPos{0.0f};
+    glm::vec2 _touchOnePrevPos{0.0f};
+    glm::vec2 _touchZeroDeltaPosition{0.0f};
+    glm::vec2 _touchOneDeltaPosition{0.0f};
+    float _prevMagnitude = 0.0f;     // squared pixels between the fingers, last frame
+    float _currentMagnitude = 0.0f;  // the same, this frame
+    engine::Ray _ray;
+    engine::RaycastHit _hit;
+    mutable std::vector<engine::GameObject*> _pointerHits;  // reused by the interface hit test
+    // ==== end of camera and touch ============================================================
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // Spinning, bobbing and swaying about a resting pose, driven by game time.
 #include "game/scene/PropMotion.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 

@@ -71,7 +71,8 @@ void AddCap(Mesh& mesh, float radius, float y, int segments, const glm::vec4& co
 
 // ---- meshes ------------------------------------------------------------------------------------
 
-Mesh Lathe(std::span<const glm::vec2> profile, int segments, const glm::vec4& color) {
+Mesh Lathe(std::span<const glm::vec2> profile, int segments, const glm::vec4& color,
+           bool capBottom, bool capTop) {
     Mesh mesh;
     if (profile.size() < 2) {
         engine::Log::Warning("town shapes: a lathe needs two profile points, got {}; left empty",
@@ -118,9 +119,9 @@ Mesh Lathe(std::span<const glm::vec2> profile, int segments, const glm::vec4& co
                                      a.first + here, b.first + next, b.first + here});
         }
     }
-    if (profile.front().x >= 1e-5f)
+    if (capBottom && profile.front().x >= 1e-5f)
         AddCap(mesh, profile.front().x, profile.front().y, segments, color, false);
-    if (profile.back().x >= 1e-5f)
+    if (capTop && profile.back().x >= 1e-5f)
         AddCap(mesh, profile.back().x, profile.back().y, segments, color, true);
     return mesh;
 }

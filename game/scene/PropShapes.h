@@ -20,8 +20,9 @@ namespace game::shapes {
 // ---- meshes ------------------------------------------------------------------------------------
 // A solid of revolution about y from a profile of (radius, height) points, bottom to top.
 // A point of radius 0 closes the end to a tip; an end of radius > 0 gets a flat cap. Repeating
-// a point makes a hard edge there.
-engine::Mesh Lathe(std::span<const glm::vec2> profile, int segments, const glm::vec4& color);
+// a point makes a hard edge there. Caps hidden inside something else can be left off.
+engine::Mesh Lathe(std::span<const glm::vec2> profile, int segments, const glm::vec4& color,
+                   bool capBottom = true, bool capTop = true);
 // Capped, standing on y = 0. A top radius of 0 makes a cone.
 engine::Mesh Frustum(float bottomRadius, float topRadius, float height, int segments,
                      const glm::vec4& color);

@@ -6,6 +6,10 @@
 
 #include "engine/render/MeshShapes.h"
 
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+
 namespace game::recipes {
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include <cmath>
+
 namespace game::recipes {
 namespace {
 
@@ -89,8 +91,8 @@ void SnowProps(TownDraft& town, engine::RandomSource& random) {
     {  // 4: a frozen pond for skating
         Kit& k = town.Prop(3, {8, 0.5f, -9}).kit;
         k.Push({8, 0, -9});
-        k.Add(engine::Shapes::Cylinder(3.4f, 0.06f, 20, P::kIce), Pose({0, 0.03f, 0}, {}, {1, 1, 0.72f}));
-        k.Add(engine::Shapes::Torus(3.45f, 0.2f, 20, 4, P::kSnow), Pose({0, 0.06f, 0}, {}, {1, 1, 0.72f}));
+        k.Add(engine::Shapes::Cylinder(3.4f, 0.06f, 20, P::kIce), Pose({0, 0.03f, 0}, glm::vec3(0.0f), {1, 1, 0.72f}));
+        k.Add(engine::Shapes::Torus(3.45f, 0.2f, 20, 4, P::kSnow), Pose({0, 0.06f, 0}, glm::vec3(0.0f), {1, 1, 0.72f}));
         for (const glm::vec3& at : {glm::vec3(-1.0f, 0.07f, 0.6f), glm::vec3(1.3f, 0.07f, -0.4f)})
             k.Box(at, {1.6f, 0.01f, 0.06f}, P::kWhite, 25.0f);
         for (float x : {-3.7f, 3.7f}) {
@@ -260,11 +262,12 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
         k.BlockCylinder({0, 0, 0}, 4.5f, 0.6f);
         k.Pop();
         Kit ducks;
-        const float spots[][2] = {{0.0f, 0.9f}, {2.1f, 0.6f}, {2.4f, 0.55f}, {4.2f, 1.0f}};
+        const float spots[][2] = {{0.0f, 0.9f}, {1.75f, 0.95f}, {2.1f, 0.6f}, {2.4f, 0.55f}, {4.2f, 1.0f}};
         for (const auto& spot : spots) {
             const float a = spot[0], s = spot[1];
             const glm::vec3 at(std::cos(a) * 2.4f, 0.12f * s, std::sin(a) * 2.4f);
-            const float yaw = glm::degrees(-a);  // heading round the pond
+            // The spin carries them toward smaller angles; each faces the way it goes.
+            const float yaw = 180.0f - glm::degrees(a);
             ducks.Push(at, yaw, s);
             const glm::vec4 body = s < 0.8f ? P::kYellow : P::kWhite;
             ducks.Sphere({0, 0.12f, 0}, 0.3f, body, 7, 4, {0.8f, 0.7f, 1.25f});
@@ -511,7 +514,7 @@ void FairProps(TownDraft& town, engine::RandomSource& random) {
             const float a = glm::two_pi<float>() * float(i) / 5.0f;
             const glm::vec3 at(std::cos(a) * 2.1f, 0, std::sin(a) * 2.1f);
             top.Cylinder(at, 0.04f, 2.35f, P::kGold, 4);
-            top.Push(at + glm::vec3(0, 0.75f + 0.2f * float(i % 2), 0), glm::degrees(-a));
+            top.Push(at + glm::vec3(0, 0.75f + 0.2f * float(i % 2), 0), 180.0f - glm::degrees(a));
             top.Sphere({0, 0, 0}, 0.28f, coats[i], 7, 4, {0.9f, 0.85f, 1.6f});
             top.Sphere({0, 0.35f, 0.4f}, 0.17f, coats[i], 6, 3, {0.9f, 1.2f, 1.1f});
             for (float z : {-0.25f, 0.25f}) top.Box({0, -0.45f, z}, {0.12f, 0.4f, 0.1f}, coats[i]);

@@ -19,7 +19,8 @@
 
 namespace engine::detour {
 
-static_assert(std::is_same_v<dtPolyRef, std::uint32_t> && std::is_same_v<dtObstacleRef, std::uint32_t>,
+static_assert(std::is_same_v<dtPolyRef, std::uint32_t> &&
+                  std::is_same_v<dtObstacleRef, std::uint32_t>,
               "the surface hands out 32-bit references");
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices go to Recast as packed floats");
 
@@ -65,9 +66,10 @@ dtCrowdAgentParams ToParams(const AgentSetup& setup) {
     p.maxSpeed = setup.maxSpeed;
     p.collisionQueryRange = setup.radius * 12.0f;
     p.pathOptimizationRange = setup.radius * 30.0f;
-    p.separationWeight = 2.0f;
+    p.separationWeight =
+        0.0f;  // pushing apart from afar makes two neighbours meeting head-on stall
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(setup.avoidanceQuality, 0, 3));
     p.queryFilterType = 0;
     p.userData = nullptr;
@@ -133,7 +135,7 @@ struct DetourSurface::Impl {
             return ObstacleRequest::Done;
         }
         return dtStatusDetail(status, DT_BUFFER_TOO_SMALL) ? ObstacleRequest::Busy
-                                                            : ObstacleRequest::Refused;
+                                                           : ObstacleRequest::Refused;
     }
 
     bool BuildTiles(std::span<const glm::vec3> vertices, std::span<const int> indices,
@@ -262,8 +264,8 @@ bool DetourSurface::Nearest(const glm::vec3& point, const glm::vec3& halfExtents
     if (!s.query) return false;
     dtPolyRef ref = 0;
     float nearest[3];
-    const dtStatus status = s.query->findNearestPoly(&point.x, &halfExtents.x, &s.filter, &ref,
-                                                     nearest);
+    const dtStatus status =
+        s.query->findNearestPoly(&point.x, &halfExtents.x, &s.filter, &ref, nearest);
     // Finding nothing is still a success, with a null polygon.
     if (dtStatusFailed(status) || ref == 0) return false;
     out = ToVec(nearest);
@@ -333,9 +335,8 @@ bool DetourSurface::Raycast(const glm::vec3& from, const glm::vec3& to, NavHit& 
 
 // ---- carving ---------------------------------------------------------------------------------
 
-ObstacleRequest DetourSurface::AddBoxObstacle(const glm::vec3& center,
-                                              const glm::vec3& halfExtents, float yawRadians,
-                                              std::uint32_t& ref) {
+ObstacleRequest DetourSurface::AddBoxObstacle(const glm::vec3& center, const glm::vec3& halfExtents,
+                                              float yawRadians, std::uint32_t& ref) {
     Impl& s = *_impl;
     if (!s.tileCache) return ObstacleRequest::Refused;
     dtObstacleRef added = 0;
@@ -373,9 +374,10 @@ bool DetourSurface::UpdateTiles(int maxTiles) {
         const dtStatus status = s.tileCache->update(0.0f, s.navMesh, &upToDate);
         if (dtStatusFailed(status) && !s.updateFailureLogged) {
             s.updateFailureLogged = true;
-            Log::Warning("a navigation tile could not be rebuilt after a carve (status {:#x}); "
-                         "it keeps its previous shape",
-                         status);
+            Log::Warning(
+                "a navigation tile could not be rebuilt after a carve (status {:#x}); "
+                "it keeps its previous shape",
+                status);
         }
     }
     s.busy = !upToDate;

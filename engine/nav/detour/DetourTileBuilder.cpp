@@ -87,14 +87,14 @@ bool TileLayerBuilder::AddTile(int tx, int ty, dtTileCache& cache,
     if (triangles == 0) return true;
 
     std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs,
-                                       c.ch))
+    if (!solid ||
+        !rcCreateHeightfield(&context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch))
         return false;
     const float* verts = &_vertices.front().x;
     const int vertCount = static_cast<int>(_vertices.size());
     _areas.assign(static_cast<std::size_t>(triangles), 0);
-    rcMarkWalkableTriangles(&context, c.walkableSlopeAngle, verts, vertCount,
-                            _tileTriangles.data(), triangles, _areas.data());
+    rcMarkWalkableTriangles(&context, c.walkableSlopeAngle, verts, vertCount, _tileTriangles.data(),
+                            triangles, _areas.data());
     if (!rcRasterizeTriangles(&context, verts, vertCount, _tileTriangles.data(), _areas.data(),
                               triangles, *solid, c.walkableClimb))
         return false;
@@ -140,9 +140,10 @@ bool TileLayerBuilder::AddTile(int tx, int ty, dtTileCache& cache,
             return false;
         if (dtStatusFailed(cache.addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             dtFree(data);
-            Log::Warning("navigation tile ({}, {}) has more height layers than the surface holds; "
-                         "layer {} left out",
-                         tx, ty, i);
+            Log::Warning(
+                "navigation tile ({}, {}) has more height layers than the surface holds; "
+                "layer {} left out",
+                tx, ty, i);
         }
     }
     return true;

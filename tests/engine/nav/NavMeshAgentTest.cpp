@@ -16,8 +16,7 @@ protected:
 
     // Runs frames until the agents have arrived (or the time is up), calling check after each.
     template <class Check>
-    bool WalkUntilArrived(std::initializer_list<NavMeshAgent*> agents, float seconds,
-                          Check check) {
+    bool WalkUntilArrived(std::initializer_list<NavMeshAgent*> agents, float seconds, Check check) {
         const int frames = static_cast<int>(seconds / FrameDelta);
         for (int i = 0; i < frames; ++i) {
             Frames(1);
@@ -119,7 +118,9 @@ TEST_F(NavMeshAgentTest, TwoAgentsWalkingHeadOnKeepApart) {
     int frames = 0;
     int close = 0;
     float nearest = 1e9f;
-    const bool arrived = WalkUntilArrived({&a, &b}, 40.0f, [&] {
+    // Twelve units at a stroll take ten seconds; passing each other may cost a little more, but
+    // they must not stand and stare at each other.
+    const bool arrived = WalkUntilArrived({&a, &b}, 13.0f, [&] {
         const float apart = Across(a.GetTransform().Position(), b.GetTransform().Position());
         nearest = std::min(nearest, apart);
         ++frames;

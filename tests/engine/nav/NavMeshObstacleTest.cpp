@@ -92,6 +92,27 @@ TEST_F(NavMeshObstacleTest, CylinderCarvesARoundFootprint) {
     EXPECT_TRUE(Walkable(middle + glm::vec3(0.0f, 0.0f, -1.9f), 0.1f));
 }
 
+TEST_F(NavMeshObstacleTest, ClonedPropCarvesItsOwnFootprint) {
+    const glm::vec3 first(-8.0f, 0.0f, 8.0f);
+    const glm::vec3 second(8.0f, 0.0f, 8.0f);
+    NavMeshObstacle& prop = MakeProp(Town(), first, {2.0f, 1.0f, 2.0f});
+    GameObject& copy = scene.Instantiate(prop.GetGameObject(), Town());
+    copy.GetTransform().SetPosition(second);
+    auto* obstacle = copy.GetComponent<NavMeshObstacle>();
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_TRUE(obstacle->Carving());
+    EXPECT_EQ(obstacle->size, prop.size);
+    Frames(1);
+    ASSERT_TRUE(Settle(town));
+    EXPECT_FALSE(Walkable(first, 0.5f));
+    EXPECT_FALSE(Walkable(second, 0.5f));
+    scene.Destroy(prop.GetGameObject());
+    Frames(1);
+    ASSERT_TRUE(Settle(town));
+    EXPECT_TRUE(Walkable(first, 0.1f));
+    EXPECT_FALSE(Walkable(second, 0.5f));
+}
+
 TEST_F(NavMeshObstacleTest, MovedObstacleCarvesWhereItIsNow) {
     const glm::vec3 first(5.0f, 0.0f, -5.0f);
     const glm::vec3 second(-5.0f, 0.0f, -5.0f);

@@ -59,8 +59,7 @@ protected:
     }
 
     // A town root whose surface is a flat ground with its top at groundY.
-    NavigationSurface& MakeTown(std::string name, float groundY = 0.0f,
-                                float side = GroundSide) {
+    NavigationSurface& MakeTown(std::string name, float groundY = 0.0f, float side = GroundSide) {
         GameObject& root = scene.CreateObject(std::move(name));
         auto& surface = root.AddComponent<NavigationSurface>();
         surface.AddWalkableBox({0.0f, groundY - 0.25f, 0.0f}, {side, 0.5f, side});

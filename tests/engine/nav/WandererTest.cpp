@@ -23,8 +23,8 @@ protected:
 
     // What the flags said, frame after frame, and where the neighbour was.
     struct Diary {
-        std::vector<float> idles;   // length of each idle rest, in seconds
-        std::vector<float> texts;   // length of each texting rest
+        std::vector<float> idles;  // length of each idle rest, in seconds
+        std::vector<float> texts;  // length of each texting rest
         std::vector<glm::vec3> restSpots;
         int walks = 0;
         int badFlagFrames = 0;  // not exactly one flag on, or not the activity reported
@@ -185,8 +185,8 @@ TEST_F(WandererTest, WanderersOfAHiddenTownStayPut) {
     NavigationSurface& town = MakeTown("town");
     std::vector<Neighbour> people;
     for (int i = 0; i < 6; ++i)
-        people.push_back(
-            MakeNeighbour(&town.GetTransform(), {-5.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f}));
+        people.push_back(MakeNeighbour(&town.GetTransform(),
+                                       {-5.0f + 2.0f * static_cast<float>(i), 0.0f, 0.0f}));
     Seconds(2.0);
     town.GetGameObject().SetActive(false);
     std::vector<glm::vec3> left;
@@ -200,6 +200,29 @@ TEST_F(WandererTest, WanderersOfAHiddenTownStayPut) {
     for (std::size_t i = 0; i < people.size(); ++i)
         moved += Across(people[i].agent->GetTransform().Position(), left[i]) > 1.0f;
     EXPECT_GE(moved, 4);
+}
+
+TEST_F(WandererTest, ClonedNeighbourWandersOnItsOwn) {
+    NavigationSurface& town = MakeTown("town");
+    const Neighbour original = MakeNeighbour(&town.GetTransform(), {2.0f, 0.0f, 2.0f});
+    original.wanderer->walkSpeed = 2.0f;
+    original.wanderer->textChance = 0.5f;
+    original.agent->radius = 0.3f;
+    GameObject& copy = scene.Instantiate(original.agent->GetGameObject(), &town.GetTransform());
+    auto* agent = copy.GetComponent<NavMeshAgent>();
+    auto* wanderer = copy.GetComponent<Wanderer>();
+    ASSERT_TRUE(agent && wanderer && copy.GetComponent<Animator>());
+    EXPECT_EQ(wanderer->walkSpeed, 2.0f);
+    EXPECT_EQ(wanderer->textChance, 0.5f);
+    EXPECT_EQ(agent->radius, 0.3f);
+    EXPECT_FALSE(agent->HasPath());
+    Frames(1);
+    EXPECT_EQ(navigation.AgentsOnSurface(), 2u);
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    Seconds(5.0);
+    EXPECT_GT(Across(agent->GetTransform().Position(), {2.0f, 0.0f, 2.0f}), 1.0f);
+    EXPECT_GT(Across(agent->GetTransform().Position(), original.agent->GetTransform().Position()),
+              0.5f);
 }
 
 TEST_F(WandererTest, WithoutAnAgentItSaysSoAndStaysPut) {

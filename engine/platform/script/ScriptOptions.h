@@ -1,0 +1,30 @@
+// The command-line options of scripted play: --script FILE, --headless, --prefs FILE and
+// --seed N, and what they mean for the run's services.
+#pragma once
+
+#include "engine/platform/Runtime.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+struct ScriptOptions {
+    std::optional<std::filesystem::path> script;  // the play script to run
+    bool headless = false;                        // no window: captures draw offscreen
+    std::optional<std::filesystem::path> prefs;   // else a fresh store in memory
+    std::uint64_t seed = RandomSource::DefaultSeed;
+    // argv[0] and every argument not read here, in order, for the window's own options.
+    std::vector<const char*> others;
+
+    // Malformed values are logged and skipped, keeping the default.
+    static ScriptOptions FromCommandLine(int argc, const char* const* argv);
+
+    // A scripted run always keeps the manual clock, so the wall clock moves only with frames
+    // and `clock` lines.
+    RuntimeSettings Settings() const;
+};
+
+}  // namespace engine

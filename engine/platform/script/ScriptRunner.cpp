@@ -1,0 +1,398 @@
+// Running play scripts line by line against a live runtime.
+#include "engine/platform/script/ScriptRunner.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Png.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+
+#include <charconv>
+#include <istream>
+#include <ostream>
+
+namespace engine {
+
+namespace {
+
+bool InsideScreen(glm::vec2 point) {
+    return point.x >= 0.0f && point.y >= 0.0f && point.x < static_cast<float>(Screen::Width()) &&
+           point.y < static_cast<float>(Screen::Height());
+}
+
+// Neighbours stand on their feet; a finger aims at their middle.
+bool IsCharacter(const GameObject& object) {
+    return object.Layer() == Layers::People || object.Layer() == Layers::NewPeople ||
+           object.GetComponent<CapsuleCollider>() != nullptr;
+}
+
+JsonValue NameOrNull(std::string_view name) {
+    return name.empty() ? JsonValue() : JsonValue(name);
+}
+
+std::string Describe(const JsonValue* value) {
+    return value ? value->ToString() : std::string("nothing");
+}
+
+}  // namespace
+
+ScriptHooks::Capturer CaptureWith(IRenderer& renderer) {
+    return [&renderer](Runtime& runtime, const std::filesystem::path& file, std::string& whyNot) {
+        renderer.Render(runtime.GetScene());
+        const Picture picture = renderer.Capture();
+        if (picture.Empty()) {
+            whyNot = "the renderer gave no picture";
+            return false;
+        }
+        if (WritePng(picture, file)) return true;
+        whyNot = "the file could not be written (see the log)";
+        return false;
+    };
+}
+
+int RunScript(Runtime& runtime, std::istream& script, std::ostream& out, std::ostream& err,
+              const ScriptHooks& hooks) {
+    ScriptRunner runner(runtime, out, err, hooks);
+    return runner.Run(script);
+}
+
+ScriptRunner::ScriptRunner(Runtime& runtime, std::ostream& out, std::ostream& err,
+                           ScriptHooks hooks)
+    : _runtime(runtime), _driver(runtime), _out(out), _err(err), _hooks(std::move(hooks)) {}
+
+int ScriptRunner::Run(std::istream& script) {
+    std::string line;
+    int number = 0;
+    while (std::getline(script, line)) {
+        const int code = RunLine(line, ++number);
+        if (code != ScriptExitOk) return code;
+    }
+    return ScriptExitOk;
+}
+
+int ScriptRunner::RunLine(std::string_view line, int number) {
+    ScriptCommand command;
+    std::string error;
+    int code = ScriptExitOk;
+    if (!ParseScriptLine(line, command, error)) {
+        code = ScriptExitError;
+    } else if (command.op == ScriptOp::Expect) {
+        code = Expect(command, error);
+    } else if (!Execute(command, error)) {
+        code = ScriptExitError;
+    }
+    if (code != ScriptExitOk) {
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        _err << fmt::format("line {}: {}\n  | {}\n", number, error, line) << std::flush;
+    }
+    return code;
+}
+
+bool ScriptRunner::Execute(const ScriptCommand& command, std::string& error) {
+    const auto& n = command.numbers;
+    const auto f = [&](std::size_t i) { return static_cast<float>(n[i]); };
+    switch (command.op) {
+        case ScriptOp::Nothing:
+        case ScriptOp::Expect:
+            return true;
+        case ScriptOp::Advance:
+            _driver.Advance(n[0]);
+            return true;
+        case ScriptOp::Clock:
+            return Clock(command, error);
+        case ScriptOp::Tap:
+            return Tap(command, error);
+        case ScriptOp::Drag:
+            _driver.Drag({f(0), f(1)}, {f(2), f(3)}, n[4]);
+            return true;
+        case ScriptOp::Pinch:
+            _driver.Pinch({f(0), f(1)}, f(2), f(3), n[4]);
+            return true;
+        case ScriptOp::Turn:
+            _driver.Turn({f(0), f(1)}, f(2), n[3]);
+            return true;
+        case ScriptOp::Wheel:
+            _driver.Wheel(f(0));
+            return true;
+        case ScriptOp::Press:
+            if (_driver.Press(command.name)) return true;
+            error = _driver.LastError();
+            return false;
+        case ScriptOp::State: {
+            JsonValue state;
+            return QueryState(state, error) && Print(std::move(state));
+        }
+        case ScriptOp::Object:
+            return ReportObject(command.name, error);
+        case ScriptOp::Screen:
+            return ReportScreen(command.name, error);
+        case ScriptOp::Capture:
+            return Capture(command.name, error);
+        case ScriptOp::Pref:
+            return SetPref(command);
+        case ScriptOp::PrefDelete:
+            _runtime.Prefs().DeleteKey(command.name);
+            return true;
+        case ScriptOp::PrefGet:
+            ReportPref(command.name);
+            return true;
+        case ScriptOp::Restart:
+            return Restart(error);
+    }
+    error = "this command is not run here";
+    return false;
+}
+
+bool ScriptRunner::Print(JsonValue value) {
+    _last = std::move(value);
+    _out << _last.ToString() << '\n' << std::flush;
+    return true;
+}
+
+bool ScriptRunner::Clock(const ScriptCommand& command, std::string& error) {
+    ManualClock* clock = _runtime.Manual();
+    if (!clock) {
+        error = "this run keeps the system clock; `clock` needs the manual one";
+        return false;
+    }
+    clock->Set(command.clock);
+    return true;
+}
+
+GameObject* ScriptRunner::FindObject(std::string_view pathOrName) const {
+    const Scene& scene = _runtime.GetScene();
+    if (GameObject* byPath = scene.Find(pathOrName)) return byPath;
+    return scene.FindByName(pathOrName);
+}
+
+bool ScriptRunner::ScreenSpotOf(const GameObject& object, ScreenSpot& out,
+                                std::string& whyNot) const {
+    out = ScreenSpot{};
+    if (_driver.ScreenPointOf(object, out.point)) {
+        out.onInterface = true;
+        out.inFront = true;
+        out.onScreen = InsideScreen(out.point);
+        return true;
+    }
+    const Camera* camera = Camera::Main();
+    if (!camera) {
+        whyNot = fmt::format("there is no main camera to see '{}' through", object.Name());
+        return false;
+    }
+    glm::vec3 world = object.GetTransform().Position();
+    if (IsCharacter(object)) world += CharacterMiddle;
+    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    out.point = {screen.x, screen.y};
+    out.depth = screen.z;
+    out.inFront = screen.z > 0.0f;
+    out.onScreen = out.inFront && InsideScreen(out.point);
+    return true;
+}
+
+bool ScriptRunner::Tap(const ScriptCommand& command, std::string& error) {
+    if (command.name.empty()) {
+        _driver.Tap(
+            {static_cast<float>(command.numbers[0]), static_cast<float>(command.numbers[1])});
+        return true;
+    }
+    const GameObject* object = FindObject(command.name);
+    if (!object) {
+        error = fmt::format("no object is at the path or named '{}'", command.name);
+        return false;
+    }
+    if (!object->ActiveInHierarchy()) {
+        error = fmt::format("'{}' is hidden", command.name);
+        return false;
+    }
+    ScreenSpot spot;
+    if (!ScreenSpotOf(*object, spot, error)) return false;
+    if (!spot.onScreen) {
+        error = fmt::format("'{}' is {} at ({:.1f}, {:.1f})", command.name,
+                            spot.inFront ? "off the screen" : "behind the camera", spot.point.x,
+                            spot.point.y);
+        return false;
+    }
+    _driver.Tap(spot.point);
+    return true;
+}
+
+bool ScriptRunner::QueryState(JsonValue& out, std::string& error) const {
+    if (!_hooks.state) {
+        error = "this run has no game state to report";
+        return false;
+    }
+    out = JsonValue::MakeObject();
+    _hooks.state(out);
+    return true;
+}
+
+bool ScriptRunner::ReportObject(const std::string& pathOrName, std::string& error) {
+    const GameObject* object = FindObject(pathOrName);
+    if (!object) {
+        error = fmt::format("no object is at the path or named '{}'", pathOrName);
+        return false;
+    }
+    // A button's label is a text below it: report that when the object has none of its own.
+    const Text* text = object->GetComponentInChildren<Text>(true);
+    JsonValue report = JsonValue::MakeObject();
+    report.Set("path", pathOrName)
+        .Set("name", object->Name())
+        .Set("activeSelf", object->ActiveSelf())
+        .Set("activeInHierarchy", object->ActiveInHierarchy())
+        .Set("layer", object->Layer())
+        .Set("layerName", NameOrNull(Layers::LayerToName(object->Layer())))
+        .Set("position", object->GetTransform().Position())
+        .Set("text", text ? JsonValue(text->GetText()) : JsonValue());
+    return Print(std::move(report));
+}
+
+bool ScriptRunner::ReportScreen(const std::string& name, std::string& error) {
+    const GameObject* object = FindObject(name);
+    if (!object) {
+        error = fmt::format("no object is at the path or named '{}'", name);
+        return false;
+    }
+    ScreenSpot spot;
+    if (!ScreenSpotOf(*object, spot, error)) return false;
+    JsonValue report = JsonValue::MakeObject();
+    report.Set("name", name)
+        .Set("x", spot.point.x)
+        .Set("y", spot.point.y)
+        .Set("depth", spot.depth)
+        .Set("interface", spot.onInterface)
+        .Set("inFront", spot.inFront)
+        .Set("onScreen", spot.onScreen)
+        .Set("active", object->ActiveInHierarchy());
+    return Print(std::move(report));
+}
+
+bool ScriptRunner::SetPref(const ScriptCommand& command) {
+    PreferenceStore& prefs = _runtime.Prefs();
+    switch (command.prefKind) {
+        case PrefKind::Int:
+            prefs.SetInt(command.name, command.prefInt);
+            break;
+        case PrefKind::Float:
+            prefs.SetFloat(command.name, command.prefFloat);
+            break;
+        case PrefKind::Text:
+            prefs.SetString(command.name, command.text);
+            break;
+    }
+    return true;
+}
+
+void ScriptRunner::ReportPref(const std::string& key) {
+    const PreferenceStore& prefs = _runtime.Prefs();
+    JsonValue report = JsonValue::MakeObject();
+    report.Set("key", key)
+        .Set("exists", prefs.HasKey(key))
+        .Set("int", prefs.GetInt(key))
+        .Set("float", prefs.GetFloat(key))
+        .Set("text", prefs.GetString(key));
+    Print(std::move(report));
+}
+
+bool ScriptRunner::Restart(std::string& error) {
+    if (!_hooks.loadScene) {
+        error = "this run cannot load the game scene again";
+        return false;
+    }
+    _runtime.RestartScene();
+    _hooks.loadScene(_runtime);
+    return true;
+}
+
+bool ScriptRunner::Capture(const std::string& file, std::string& error) {
+    if (!_hooks.capture) {
+        error = "this run has nothing to capture a picture with";
+        return false;
+    }
+    std::string whyNot;
+    if (_hooks.capture(_runtime, file, whyNot)) return true;
+    error = fmt::format("no picture was written to '{}': {}", file, whyNot);
+    return false;
+}
+
+const JsonValue* ScriptRunner::Lookup(const JsonValue& root, std::string_view path) {
+    const JsonValue* value = &root;
+    while (!path.empty()) {
+        const JsonValue* next = nullptr;
+        std::size_t used = 0;
+        if (value->GetKind() == JsonValue::Kind::Object) {
+            // The longest run of dotted parts that names a member.
+            std::size_t end = path.size();
+            while (!(next = value->Get(path.substr(0, end))) && end > 0) {
+                end = path.rfind('.', end - 1);
+                if (end == std::string_view::npos) break;
+            }
+            used = end;
+        } else if (value->GetKind() == JsonValue::Kind::Array) {
+            used = std::min(path.find('.'), path.size());
+            std::size_t index = 0;
+            const char* last = path.data() + used;
+            const auto [end, ec] = std::from_chars(path.data(), last, index);
+            if (ec == std::errc() && end == last && index < value->Size()) next = &value->At(index);
+        }
+        if (!next) return nullptr;
+        value = next;
+        path.remove_prefix(used);
+        if (!path.empty()) path.remove_prefix(1);  // the dot
+    }
+    return value;
+}
+
+int ScriptRunner::Expect(const ScriptCommand& command, std::string& error) {
+    const std::string_view path = command.text;
+    const std::size_t dot = path.find('.');
+    const std::string_view root = path.substr(0, dot);
+    const std::string_view below = dot == std::string_view::npos ? "" : path.substr(dot + 1);
+    JsonValue state;
+    const JsonValue* whole = &_last;
+    if (root == "state") {
+        if (!QueryState(state, error)) return ScriptExitError;
+        whole = &state;
+    }
+    const JsonValue* actual = Lookup(*whole, below);
+    const JsonValue& expected = command.expected;
+    bool holds = false;
+    switch (command.compare) {
+        case ExpectCompare::Equal:
+            holds = actual && *actual == expected;
+            break;
+        case ExpectCompare::NotEqual:
+            holds = actual && !(*actual == expected);
+            break;
+        case ExpectCompare::Contains:
+            if (actual && actual->GetKind() == JsonValue::Kind::String &&
+                expected.GetKind() == JsonValue::Kind::String) {
+                holds = actual->AsString().find(expected.AsString()) != std::string::npos;
+            } else if (actual && actual->GetKind() == JsonValue::Kind::Array) {
+                for (std::size_t i = 0; i < actual->Size() && !holds; ++i)
+                    holds = actual->At(i) == expected;
+            }
+            break;
+        default: {
+            if (!actual || !actual->IsNumber()) break;
+            const double a = actual->AsNumber();
+            const double b = expected.AsNumber();
+            holds = (command.compare == ExpectCompare::Less && a < b) ||
+                    (command.compare == ExpectCompare::LessOrEqual &&
+                     (a <= b || *actual == expected)) ||
+                    (command.compare == ExpectCompare::Greater && a > b) ||
+                    (command.compare == ExpectCompare::GreaterOrEqual &&
+                     (a >= b || *actual == expected));
+        }
+    }
+    if (holds) return ScriptExitOk;
+    error = fmt::format("expected {} {} {}, found {}", path, CompareText(command.compare),
+                        expected.ToString(), Describe(actual));
+    return ScriptExitExpectation;
+}
+
+}  // namespace engine

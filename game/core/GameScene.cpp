@@ -1,0 +1,178 @@
+// The game scene's content, wired to the managers that run it.
+#include "game/core/GameScene.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshObstacle.h"
+#include "engine/nav/NavigationSurface.h"
+#include "engine/nav/Wanderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DirectionalLight.h"
+#include "engine/render/Skybox.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/core/GameManager.h"
+#include "game/locations/Stage.h"
+#include "game/locations/StageProp.h"
+#include "game/neighbours/People.h"
+#include "game/scene/CharacterLook.h"
+#include "game/scene/CloudBuilder.h"
+#include "game/scene/NeighbourBuilder.h"
+#include "game/scene/TownBuilder.h"
+#include "game/sound/SoundClips.h"
+#include "game/sound/SoundManager.h"
+#include "game/text/AppInfomation.h"
+#include "game/text/StringManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+namespace {
+
+// The clips are made once per run and outlive every scene that plays them.
+const SoundClips& Clips() {
+    static const SoundClips clips;
+    return clips;
+}
+
+void BuildSound(engine::Scene& scene) {
+    engine::GameObject& object = scene.CreateObject("SoundManager");
+    SoundManager& sound = object.AddComponent<SoundManager>();
+    sound._bgmAudioSource =
+        &scene.CreateObject("Music", &object.GetTransform()).AddComponent<engine::AudioSource>();
+    sound._bgmAudioSource->SetLoop(true);
+    sound._fxAudioSource =
+        &scene.CreateObject("Effects", &object.GetTransform()).AddComponent<engine::AudioSource>();
+    const SoundClips& clips = Clips();
+    sound.lobbyBGM = &clips.LobbyTune();
+    for (int i = 0; i < clips.StageTuneCount(); ++i) sound.stageBGM.push_back(&clips.StageTune(i));
+    sound.buttonFX = &clips.ButtonClick();
+    sound.upgradeFX = &clips.Upgrade();
+    sound.cameraFX = &clips.Shutter();
+    sound.coinFX = &clips.Coin();
+    sound.newPeopleFX = &clips.NewNeighbour();
+    sound.correctFX = &clips.RightPick();
+    sound.inCorrectFX = &clips.WrongPick();
+    sound.reviveFX = &clips.Revive();
+    sound.clearFX = &clips.Clear();
+    sound.defeatFX = &clips.Defeat();
+    sound.stampFX = &clips.Stamp();
+    // The lobby tune plays from the start; later changes go through the sound manager.
+    sound._bgmAudioSource->SetClip(sound.lobbyBGM);
+    sound._bgmAudioSource->Play();
+}
+
+engine::Material* BuildSkyAndLight(engine::Scene& scene) {
+    engine::GameObject& sky = scene.CreateObject("Sky");
+    engine::Skybox& skybox = sky.AddComponent<engine::Skybox>();
+    scene.CreateObject("Sun").AddComponent<engine::DirectionalLight>();
+    return &skybox.material;
+}
+
+engine::Camera& BuildMainCamera(engine::Scene& scene, GameManager& gm) {
+    engine::GameObject& object = scene.CreateObject("Main Camera");
+    engine::Camera& camera = object.AddComponent<engine::Camera>();
+    camera.fieldOfView = 45.0f;
+    camera.cullingMask = engine::Layers::Everything &
+                         ~engine::Layers::MaskOf(engine::Layers::Hide) &
+                         ~engine::Layers::MaskOf(engine::Layers::NewPeople) &
+                         ~engine::Layers::MaskOf(engine::Layers::UI);
+    engine::Transform& t = object.GetTransform();
+    // Height 25 and 35 behind the ground focus, as the touch camera keeps it.
+    t.SetPosition(-GameManager::_basicMainCamOffset);
+    t.LookAt({0, 0, 0});
+    gm.mainCam = &camera;
+    gm.mainCamTransform = &t;
+    return camera;
+}
+
+void AddObstacles(engine::GameObject& prop, const std::vector<Footprint>& footprints,
+                  engine::Scene& scene) {
+    for (const Footprint& footprint : footprints) {
+        engine::GameObject& holder = scene.CreateObject("Obstacle", &prop.GetTransform());
+        holder.GetTransform().SetPosition(footprint.center);
+        holder.GetTransform().SetEulerAngles({0, footprint.yawDegrees, 0});
+        engine::NavMeshObstacle& obstacle = holder.AddComponent<engine::NavMeshObstacle>();
+        obstacle.center = {0, footprint.Height() * 0.5f, 0};
+        if (footprint.kind == Footprint::Kind::Box) {
+            obstacle.shape = engine::NavObstacleShape::Box;
+            obstacle.size = footprint.size;
+        } else {
+            obstacle.shape = engine::NavObstacleShape::Cylinder;
+            obstacle.radius = footprint.radius;
+            obstacle.height = footprint.Height();
+        }
+    }
+}
+
+Stage& BuildLocation(engine::Scene& scene, int index) {
+    TownContent town = BuildTown(scene, index);
+    Stage& stage = town.root->AddComponent<Stage>();
+    stage.radius = town.radius;
+    stage.limitDistance = town.limitDistance;
+    stage.basicGround = town.basicGround;
+    for (const PropContent& content : town.props) {
+        StageProp& prop = content.object->AddComponent<StageProp>();
+        prop.propPosition = content.propPosition;
+        prop.cameraOffset = content.cameraOffset;
+        prop.cameraFOV = content.cameraFOV;
+        AddObstacles(*content.object, content.footprints, scene);
+    }
+    stage.CollectLevelProps();
+    engine::NavigationSurface& surface = town.root->AddComponent<engine::NavigationSurface>();
+    surface.AddWalkableTriangles(town.ground.positions, town.ground.indices);
+    surface.Build();
+    return stage;
+}
+
+People& BuildPerson(engine::Scene& scene, int number, engine::Transform& parent) {
+    engine::GameObject& object = BuildNeighbour(scene, number, &parent);
+    object.SetActive(false);  // the roster decides who is present
+    engine::CapsuleCollider& body = object.AddComponent<engine::CapsuleCollider>();
+    body.radius = kNeighbourRadius;
+    body.height = kNeighbourHeight;
+    body.center = {0, kNeighbourHeight * 0.5f, 0};
+    object.AddComponent<engine::NavMeshAgent>();
+    object.AddComponent<engine::Wanderer>();
+    People& person = object.AddComponent<People>();
+    person.ResolveFromObject();
+    person.peopleGrade = static_cast<PeopleGrade>(NeighbourGrade(number));
+    return person;
+}
+
+void BuildInterface(engine::Scene& scene) {
+    scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
+    engine::GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<UIManager>();
+}
+
+}  // namespace
+
+void BuildGameScene(engine::Scene& scene) {
+    engine::GameObject& text = scene.CreateObject("Text");
+    text.AddComponent<StringManager>();
+    text.AddComponent<AppInfomation>();
+    BuildSound(scene);
+
+    // The game manager is made first so the builders can hand it what it runs, and placed last
+    // so it wakes after everything it shows (the towns' walkable surfaces above all).
+    engine::GameObject& managerObject = scene.CreateObject("GameManager");
+    GameManager& gm = managerObject.AddComponent<GameManager>();
+    gm.skyBox = BuildSkyAndLight(scene);
+    BuildMainCamera(scene, gm);
+    gm.cloudTransform = &BuildClouds(scene).GetTransform();
+
+    for (int i = 0; i < kTownCount; ++i) gm.stages.push_back(&BuildLocation(scene, i));
+    engine::GameObject& crowd = scene.CreateObject("People");
+    for (int number = 1; number <= kNeighbourCount; ++number)
+        gm.people.push_back(&BuildPerson(scene, number, crowd.GetTransform()));
+
+    BuildInterface(scene);
+    managerObject.GetTransform().SetAsLastSibling();
+}
+
+}  // namespace game

@@ -1,0 +1,121 @@
+// Reading the managers' fields into one JSON object.
+#include "game/core/GameStateReport.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "game/core/GameManager.h"
+#include "game/neighbours/People.h"
+#include "game/sound/SoundManager.h"
+#include "game/text/AppInfomation.h"
+
+#include <string_view>
+
+namespace game {
+
+namespace {
+
+engine::JsonValue NameOf(const engine::Transform* transform) {
+    if (!transform) return {};
+    return engine::JsonValue(transform->GetGameObject().Name());
+}
+
+engine::JsonValue NameOf(const People* person) {
+    if (!person) return {};
+    return engine::JsonValue(person->GetGameObject().Name());
+}
+
+std::string_view CountryName(CountryCode code) {
+    switch (code) {
+        case CountryCode::Korea:
+            return "Korea";
+        case CountryCode::USA:
+            return "USA";
+        case CountryCode::China:
+            return "China";
+        case CountryCode::Japan:
+            return "Japan";
+        case CountryCode::ETC:
+            return "ETC";
+    }
+    return "ETC";
+}
+
+template <class T, class Convert>
+engine::JsonValue ListOf(const std::vector<T>& items, Convert convert) {
+    engine::JsonValue list = engine::JsonValue::MakeArray();
+    for (const T& item : items) list.Push(convert(item));
+    return list;
+}
+
+void ReportSavedProgress(GameManager& gm, engine::JsonValue& out) {
+    const auto text = [](engine::DateTime at) { return engine::JsonValue(at.ToString()); };
+    const auto number = [](int value) { return engine::JsonValue(value); };
+    out.Set("_gold", gm.Gold())
+        .Set("_energy", gm.Energy())
+        .Set("_lastEnergyTime", text(gm.LastEnergyTime()))
+        .Set("_clearStage", gm.ClearStage())
+        .Set("_selectedStage", gm.SelectedStage())
+        .Set("_stageLevel", ListOf(gm.StageLevel(), number))
+        .Set("_peopleRewardState", ListOf(gm.PeopleRewardState(), number))
+        .Set("_peopleRewardTimer", ListOf(gm.PeopleRewardTimer(), text));
+}
+
+void ReportPlay(const GameManager& gm, engine::JsonValue& out) {
+    const auto name = [](const People* person) { return NameOf(person); };
+    out.Set("_isStart", gm._isStart)
+        .Set("_isPlay", gm._isPlay)
+        .Set("_isUpgrade", gm._isUpgrade)
+        .Set("isScreenShotMode", gm.isScreenShotMode)
+        .Set("screenShotShare", gm.screenShotShare)
+        .Set("peopleCount", gm.peopleCount)
+        .Set("correct", gm.correct)
+        .Set("selectedPeople", NameOf(gm.selectedPeople))
+        .Set("targetPeople", ListOf(gm.targetPeople, name))
+        .Set("targetTransform", NameOf(gm.targetTransform))
+        .Set("stageTimer", gm.stageTimer.ToString())
+        .Set("stagePlayTime", gm.stagePlayTime)
+        .Set("stagePlusTime", gm.stagePlusTime)
+        .Set("_continue", gm._continue)
+        .Set("_hintCount", gm._hintCount)
+        .Set("_timePlusCount", gm._timePlusCount)
+        .Set("rewardTimePeopleIndex", gm.rewardTimePeopleIndex)
+        .Set("newPeopleTransform", NameOf(gm.newPeopleTransform))
+        .Set("_energyTime", gm._energyTime.TotalSeconds())
+        .Set("_focusOutTime", gm._focusOutTime.ToString())
+        .Set("isLocationTutorial", gm.isLocationTutorial)
+        .Set("isPeopleTutorial", gm.isPeopleTutorial);
+}
+
+void ReportCamera(const GameManager& gm, engine::JsonValue& out) {
+    out.Set("_cameraControlEnable", gm._cameraControlEnable)
+        .Set("mainCamTargetTransform", NameOf(gm.mainCamTargetTransform))
+        .Set("_mainCameraTargeting", gm._mainCameraTargeting)
+        .Set("_prevFOV", gm._prevFOV);
+    if (gm.mainCam) out.Set("mainCam.fieldOfView", gm.mainCam->fieldOfView);
+    if (gm.mainCamTransform) {
+        out.Set("mainCamTransform.position", gm.mainCamTransform->Position())
+            .Set("mainCamTransform.eulerAngles", gm.mainCamTransform->EulerAngles());
+    }
+}
+
+}  // namespace
+
+void ReportGameState(engine::JsonValue& out) {
+    if (GameManager* gm = GameManager::Instance()) {
+        ReportSavedProgress(*gm, out);
+        ReportPlay(*gm, out);
+        ReportCamera(*gm, out);
+    }
+    if (const SoundManager* sound = SoundManager::Instance()) {
+        out.Set("_soundVolume", sound->SoundVolume())
+            .Set("_bgmMute", sound->BGMMute())
+            .Set("_fxMute", sound->FXMute());
+    }
+    if (const AppInfomation* app = AppInfomation::Instance()) {
+        out.Set("countryCode", CountryName(app->countryCode))
+            .Set("countryIndex", app->countryIndex)
+            .Set("prevCountryIndex", app->prevCountryIndex);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+// The game's answer to the `state` query of scripted play: the fields of the managers in the
+// loaded scene, under the names the code gives them.
+#pragma once
+
+#include "engine/platform/script/Json.h"
+
+namespace game {
+
+// Adds the fields of GameManager, SoundManager and AppInfomation to `out`; a manager that is
+// not in the scene adds nothing. Scene references read as their object's name, or null.
+// Fits ScriptHooks::state.
+void ReportGameState(engine::JsonValue& out);
+
+}  // namespace game

@@ -1,0 +1,658 @@
+// Scripted play on a small scene: reading lines, every command, the JSON it prints, expectations,
+// and errors that name their line.
+#include "engine/platform/script/ScriptRunner.h"
+
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Runtime.h"
+#include "engine/platform/script/ScriptOptions.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/gl/ScriptCapture.h"
+#include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace engine {
+namespace {
+
+// ---- JSON ------------------------------------------------------------------------------------
+
+TEST(ScriptJson, WritesEscapedOneLineJson) {
+    struct Case {
+        JsonValue value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {JsonValue(), "null"},
+        {JsonValue(true), "true"},
+        {JsonValue(-42), "-42"},
+        {JsonValue(0.1f), "0.1"},
+        {JsonValue(2.5), "2.5"},
+        {JsonValue(std::numeric_limits<double>::quiet_NaN()), "null"},
+        {JsonValue(std::numeric_limits<float>::infinity()), "null"},
+        {JsonValue("say \"hi\"\\"), R"("say \"hi\"\\")"},
+        {JsonValue("a\nb\tc\r\b\f"), R"("a\nb\tc\r\b\f")"},
+        {JsonValue(std::string("\x01\x1f", 2)), R"("\u0001\u001f")"},
+        {JsonValue("等级 (1)"), "\"等级 (1)\""},
+        {JsonValue("bad \xff byte, cut \xe7\xad"), R"("bad \ufffd byte, cut \ufffd\ufffd")"},
+        {JsonValue(glm::vec3(1.5f, -2.0f, 0.25f)), "[1.5,-2,0.25]"},
+        {JsonValue::MakeObject().Set("b", 1).Set("a", JsonValue::MakeArray()).Set("b", 2),
+         R"({"b":2,"a":[]})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value.ToString(), c.text);
+}
+
+TEST(ScriptJson, ReadsBackWhatItWrites) {
+    JsonValue nested = JsonValue::MakeObject();
+    nested.Set("mainCam.fieldOfView", 40.0f)
+        .Set("names", JsonValue::MakeArray().Push("12.Neighbour").Push("quote \" \\ \n"))
+        .Set("empty", JsonValue::MakeObject())
+        .Set("big", JsonValue(std::int64_t{999'999'999'999}))
+        .Set("none", JsonValue());
+    const std::optional<JsonValue> back = JsonValue::Parse(nested.ToString());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, nested);
+    EXPECT_EQ(back->ToString(), nested.ToString());
+
+    const std::optional<JsonValue> escapes = JsonValue::Parse(R"("\u00e9\ud83d\ude00\/")");
+    ASSERT_TRUE(escapes.has_value());
+    EXPECT_EQ(escapes->AsString(), "é\xF0\x9F\x98\x80/");
+}
+
+TEST(ScriptJson, RefusesWhatIsNotExactlyOneValue) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"", "missing"},
+        {"1 2", "after the value"},
+        {"\"open", "not closed"},
+        {R"("\x")", "bad escape"},
+        {R"("\ud800")", "bad escape"},
+        {"012", "starts with 0"},
+        {"1.", "decimal point"},
+        {"[1,]", "not a JSON value"},
+        {"{\"a\" 1}", "':'"},
+        {"hello", "not a JSON value"},
+        {"1e999", "out of range"},
+        {"\"tab\tinside\"", "control character"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(JsonValue::Parse(c.text, &error).has_value()) << c.text;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.text << " → " << error;
+    }
+    std::string deep(100, '[');
+    EXPECT_FALSE(JsonValue::Parse(deep + std::string(100, ']')).has_value());
+}
+
+TEST(ScriptJson, NumbersCompareByValueAtFloatPrecision) {
+    EXPECT_EQ(JsonValue(3), JsonValue(3.0));
+    EXPECT_EQ(JsonValue(0.1f), JsonValue(0.1));
+    EXPECT_FALSE(JsonValue(999'999'999) == JsonValue(999'999'998));
+    EXPECT_FALSE(JsonValue(1.0) == JsonValue(1.001));
+    EXPECT_FALSE(JsonValue(1) == JsonValue("1"));
+    EXPECT_FALSE(JsonValue::MakeArray().Push(1) == JsonValue::MakeArray().Push(1).Push(2));
+}
+
+// ---- reading lines ---------------------------------------------------------------------------
+
+TEST(ScriptLines, ReadCommandsAndTheirArguments) {
+    struct Case {
+        const char* line;
+        ScriptOp op;
+        std::vector<double> numbers;
+        std::string name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"", ScriptOp::Nothing, {}, "", ""},
+        {"   # a comment: tap 1 2", ScriptOp::Nothing, {}, "", ""},
+        {"advance 1.5\r", ScriptOp::Advance, {1.5}, "", ""},
+        {"  tap\t10 -20.25 ", ScriptOp::Tap, {10, -20.25}, "", ""},
+        {"tap @12.Neighbour", ScriptOp::Tap, {}, "12.Neighbour", ""},
+        {"tap @ 等级 (1)", ScriptOp::Tap, {}, "等级 (1)", ""},
+        {"drag 1 2 3 4 0.5", ScriptOp::Drag, {1, 2, 3, 4, 0.5}, "", ""},
+        {"pinch 270 480 100 300 0.25", ScriptOp::Pinch, {270, 480, 100, 300, 0.25}, "", ""},
+        {"turn 270 480 -120 0.5", ScriptOp::Turn, {270, 480, -120, 0.5}, "", ""},
+        {"wheel -3", ScriptOp::Wheel, {-3}, "", ""},
+        {"press Start Button", ScriptOp::Press, {}, "Start Button", ""},
+        {"state", ScriptOp::State, {}, "", ""},
+        {"object Canvas/Lobby/StartButton", ScriptOp::Object, {}, "Canvas/Lobby/StartButton", ""},
+        {"screen 12.Neighbour", ScriptOp::Screen, {}, "12.Neighbour", ""},
+        {"capture out dir/shot.png", ScriptOp::Capture, {}, "out dir/shot.png", ""},
+        {"pref Name text  two  words ", ScriptOp::Pref, {}, "Name", "two  words "},
+        {"pref Name text", ScriptOp::Pref, {}, "Name", ""},
+        {"pref-delete Gold", ScriptOp::PrefDelete, {}, "Gold", ""},
+        {"pref-get Gold", ScriptOp::PrefGet, {}, "Gold", ""},
+        {"restart", ScriptOp::Restart, {}, "", ""},
+        {"expect state._gold >= 100", ScriptOp::Expect, {}, "", "state._gold"},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand command;
+        std::string error;
+        ASSERT_TRUE(ParseScriptLine(c.line, command, error)) << c.line << ": " << error;
+        EXPECT_EQ(command.op, c.op) << c.line;
+        for (std::size_t i = 0; i < c.numbers.size(); ++i)
+            EXPECT_DOUBLE_EQ(command.numbers[i], c.numbers[i]) << c.line;
+        EXPECT_EQ(command.name, c.name) << c.line;
+        EXPECT_EQ(command.text, c.text) << c.line;
+    }
+}
+
+TEST(ScriptLines, ReadTypedValues) {
+    ScriptCommand command;
+    std::string error;
+    ASSERT_TRUE(ParseScriptLine("pref Gold int -1500", command, error)) << error;
+    EXPECT_EQ(command.prefKind, PrefKind::Int);
+    EXPECT_EQ(command.prefInt, -1500);
+    ASSERT_TRUE(ParseScriptLine("pref Volume float 0.35", command, error)) << error;
+    EXPECT_EQ(command.prefKind, PrefKind::Float);
+    EXPECT_FLOAT_EQ(command.prefFloat, 0.35f);
+    ASSERT_TRUE(ParseScriptLine("clock 2026-12-23T17:31:00", command, error)) << error;
+    EXPECT_EQ(command.clock, DateTime::FromLocal(2026, 12, 23, 17, 31, 0));
+    ASSERT_TRUE(ParseScriptLine(R"(expect last.names contains "a b")", command, error)) << error;
+    EXPECT_EQ(command.compare, ExpectCompare::Contains);
+    EXPECT_EQ(command.expected, JsonValue("a b"));
+}
+
+TEST(ScriptLines, RefuseMalformedLinesWithTheReason) {
+    struct Case {
+        const char* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"jump 1", "'jump' is no command"},
+        {"Advance 1", "no command"},
+        {"advance", "expected SECONDS"},
+        {"advance 1 2", "expected SECONDS"},
+        {"advance fast", "'fast' is not a number"},
+        {"advance 1e3", "not a number"},
+        {"advance nan", "not a number"},
+        {"advance -1", "before now"},
+        {"advance 7200", "clock"},
+        {"tap 10", "X Y, or @NAME"},
+        {"tap @", "object name after '@'"},
+        {"tap 0x10 5", "not a number"},
+        {"drag 1 2 3 4", "X0 Y0 X1 Y1 SECONDS"},
+        {"pinch 1 2 -5 10 1", "not negative"},
+        {"press", "NAME"},
+        {"state now", "no arguments"},
+        {"restart please", "no arguments"},
+        {"clock tomorrow", "no date and time"},
+        {"clock 2026-02-30T10:00:00", "no date and time"},
+        {"pref Gold", "KEY int|float|text VALUE"},
+        {"pref Gold number 5", "no kind of preference"},
+        {"pref Gold int 1.5", "whole number"},
+        {"pref Gold int 99999999999", "fits an int"},
+        {"pref Gold int", "one int value"},
+        {"pref Volume float 1e50", "float holds"},
+        {"pref-get Two Words", "one key"},
+        {"expect state._gold", "PATH OP VALUE"},
+        {"expect gold == 1", "state or last"},
+        {"expect state._gold =~ 1", "no comparison"},
+        {"expect state.name == Anna", "double quotes"},
+        {"expect state.name < \"b\"", "numbers only"},
+    };
+    for (const Case& c : cases) {
+        ScriptCommand command;
+        std::string error;
+        EXPECT_FALSE(ParseScriptLine(c.line, command, error)) << c.line;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.line << " → " << error;
+        EXPECT_EQ(command.op, ScriptOp::Nothing) << c.line;
+    }
+}
+
+TEST(ScriptLookup, TakesTheLongestDottedKeyAndArrayIndices) {
+    JsonValue state = JsonValue::MakeObject();
+    state.Set("mainCamTransform.position", glm::vec3(1, 2, 3))
+        .Set("mainCamTransform", "not this one")
+        .Set("_stageLevel", JsonValue::MakeArray().Push(4).Push(7))
+        .Set("a", JsonValue::MakeObject().Set("b.c", JsonValue::MakeObject().Set("d", true)));
+    struct Case {
+        const char* path;
+        std::optional<JsonValue> found;
+    };
+    const Case cases[] = {
+        {"mainCamTransform.position.1", JsonValue(2.0f)},
+        {"mainCamTransform", JsonValue("not this one")},
+        {"_stageLevel.1", JsonValue(7)},
+        {"a.b.c.d", JsonValue(true)},
+        {"", state},
+        {"_stageLevel.2", std::nullopt},
+        {"_stageLevel.x", std::nullopt},
+        {"mainCamTransform.rotation", std::nullopt},
+        {"a.b", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const JsonValue* value = ScriptRunner::Lookup(state, c.path);
+        ASSERT_EQ(value != nullptr, c.found.has_value()) << c.path;
+        if (value) {
+            EXPECT_EQ(*value, *c.found) << c.path;
+        }
+    }
+}
+
+// ---- running scripts -------------------------------------------------------------------------
+
+// Remembers where the pointer went down and up, the most fingers at once and the wheel.
+struct InputRecorder : Component {
+    std::vector<glm::vec2> downs;
+    std::vector<glm::vec2> ups;
+    std::vector<float> fingerGaps;  // distance between two fingers, each frame they were down
+    float wheel = 0.0f;
+    void Update() override {
+        if (Input::GetMouseButtonDown(0)) downs.push_back(Input::MousePosition());
+        if (Input::GetMouseButtonUp(0)) ups.push_back(Input::MousePosition());
+        if (Input::TouchCount() == 2)
+            fingerGaps.push_back(
+                glm::distance(Input::GetTouch(0).position, Input::GetTouch(1).position));
+        wheel += Input::GetAxis("Mouse ScrollWheel");
+    }
+};
+
+// A lobby of one button with a label over a town of one neighbour, seen by a camera at the
+// neighbour's middle height looking along +z, so the neighbour's middle is the screen's centre.
+class ScriptRunnerTest : public ::testing::Test {
+protected:
+    static constexpr glm::vec2 ScreenCentre{270.0f, 480.0f};  // of the 540 × 960 screen
+    static constexpr glm::vec2 ButtonCentre{270.0f, 180.0f};
+
+    ScriptRunnerTest() {
+        Screen::SetSize(540, 960);
+        hooks.state = [this](JsonValue& out) {
+            out.Set("_gold", runtime.Prefs().GetInt("Gold"))
+                .Set("mainCam.fieldOfView", 40.0f)
+                .Set("targetPeople", JsonValue::MakeArray().Push("12.Neighbour"))
+                .Set("mainCamTargetTransform", JsonValue());
+        };
+        hooks.loadScene = [this](Runtime& rt) {
+            ++loads;
+            BuildScene(rt.GetScene());
+        };
+        BuildScene(runtime.GetScene());
+    }
+    ~ScriptRunnerTest() override {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+
+    void BuildScene(Scene& scene) {
+        scene.CreateObject("EventSystem").AddComponent<UiEventSystem>();
+        GameObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& lobby = scene.CreateObject("Lobby", &canvas.GetTransform());
+        lobby.AddComponent<RectTransform>().Stretch();
+        GameObject& button = scene.CreateObject("StartButton", &lobby.GetTransform());
+        button.AddComponent<RectTransform>().sizeDelta = {300, 120};
+        button.GetTransform().SetLocalPosition({0.0f, -600.0f, 0.0f});  // (270, 180) on screen
+        button.AddComponent<Image>();
+        button.AddComponent<Button>().AddListener([this] { ++clicks; });
+        GameObject& label = scene.CreateObject("Label", &button.GetTransform());
+        label.AddComponent<RectTransform>().Stretch();
+        label.AddComponent<Text>().SetText("Start \"now\"");
+        GameObject& hidden = scene.CreateObject("Settings", &lobby.GetTransform());
+        hidden.AddComponent<RectTransform>();
+        hidden.SetActive(false);
+
+        GameObject& camera = scene.CreateObject("Main Camera");
+        camera.GetTransform().SetPosition({0.0f, 0.8f, -10.0f});
+        camera.AddComponent<Camera>();
+        GameObject& person = scene.CreateObject("12.Neighbour");
+        person.SetLayer(Layers::People);
+        GameObject& lamp = scene.CreateObject("Lamp");
+        lamp.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+        scene.CreateObject("Behind").GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
+        recorder = &scene.CreateObject("Recorder").AddComponent<InputRecorder>();
+        scene.Awaken();
+    }
+
+    int Run(const std::string& script) {
+        out.str("");
+        err.str("");
+        std::istringstream in(script);
+        return RunScript(runtime, in, out, err, hooks);
+    }
+
+    // Every printed line, read back as JSON (each must be exactly one value).
+    std::vector<JsonValue> Printed() {
+        std::vector<JsonValue> values;
+        std::istringstream lines(out.str());
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::string why;
+            std::optional<JsonValue> value = JsonValue::Parse(line, &why);
+            EXPECT_TRUE(value.has_value()) << line << ": " << why;
+            if (value) values.push_back(std::move(*value));
+        }
+        return values;
+    }
+
+    std::filesystem::path Folder() {
+        if (folder.empty()) {
+            folder = std::filesystem::temp_directory_path() /
+                     fmt::format("lookabout-script-{}-{}", getpid(),
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            std::filesystem::create_directories(folder);
+        }
+        return folder;
+    }
+
+    Runtime runtime;
+    ScriptHooks hooks;
+    InputRecorder* recorder = nullptr;
+    std::ostringstream out;
+    std::ostringstream err;
+    std::filesystem::path folder;
+    int clicks = 0;
+    int loads = 0;
+};
+
+TEST_F(ScriptRunnerTest, ObjectReportsActivityLayerPositionAndText) {
+    ASSERT_EQ(Run("object Canvas/Lobby/StartButton\nobject Settings\nobject 12.Neighbour\n"), 0)
+        << err.str();
+    const std::vector<JsonValue> lines = Printed();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(*lines[0].Get("name"), JsonValue("StartButton"));
+    EXPECT_EQ(*lines[0].Get("activeInHierarchy"), JsonValue(true));
+    EXPECT_EQ(*lines[0].Get("layerName"), JsonValue("Default"));
+    EXPECT_EQ(*lines[0].Get("text"), JsonValue("Start \"now\""));
+    EXPECT_EQ(*lines[1].Get("activeSelf"), JsonValue(false));
+    EXPECT_EQ(*lines[1].Get("text"), JsonValue());
+    EXPECT_EQ(*lines[2].Get("layer"), JsonValue(Layers::People));
+    EXPECT_EQ(*lines[2].Get("layerName"), JsonValue("People"));
+    EXPECT_EQ(*lines[2].Get("position"), JsonValue(glm::vec3(0.0f)));
+}
+
+TEST_F(ScriptRunnerTest, ScreenFindsInterfaceRectsAndWorldPointsThroughTheMainCamera) {
+    ASSERT_EQ(Run("screen StartButton\nscreen 12.Neighbour\nscreen Lamp\nscreen Behind\n"), 0)
+        << err.str();
+    const std::vector<JsonValue> lines = Printed();
+    ASSERT_EQ(lines.size(), 4u);
+    struct Want {
+        bool onInterface, inFront, onScreen;
+    };
+    const Want wants[] = {
+        {true, true, true}, {false, true, true}, {false, true, true}, {false, false, false}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(*lines[i].Get("interface"), JsonValue(wants[i].onInterface)) << i;
+        EXPECT_EQ(*lines[i].Get("inFront"), JsonValue(wants[i].inFront)) << i;
+        EXPECT_EQ(*lines[i].Get("onScreen"), JsonValue(wants[i].onScreen)) << i;
+    }
+    // The middle of the button's rect; a neighbour is aimed at at its middle, a lamp at its
+    // foot, below the centre.
+    EXPECT_NEAR(lines[0].Get("x")->AsNumber(), ButtonCentre.x, 0.01);
+    EXPECT_NEAR(lines[0].Get("y")->AsNumber(), ButtonCentre.y, 0.01);
+    EXPECT_NEAR(lines[1].Get("x")->AsNumber(), ScreenCentre.x, 0.01);
+    EXPECT_NEAR(lines[1].Get("y")->AsNumber(), ScreenCentre.y, 0.01);
+    EXPECT_NEAR(lines[1].Get("depth")->AsNumber(), 10.0, 1e-4);
+    EXPECT_LT(lines[2].Get("y")->AsNumber(), ScreenCentre.y - 10.0);
+}
+
+TEST_F(ScriptRunnerTest, TapsPressesAndTapsOnNamedObjectsReachTheGame) {
+    ASSERT_EQ(Run("advance 0.1\ntap 270 180\ntap @StartButton\npress StartButton\n"
+                  "tap @12.Neighbour\n"),
+              0)
+        << err.str();
+    EXPECT_EQ(clicks, 3);
+    ASSERT_EQ(recorder->downs.size(), 4u);
+    EXPECT_NEAR(recorder->downs.back().x, ScreenCentre.x, 0.01);
+    EXPECT_NEAR(recorder->downs.back().y, ScreenCentre.y, 0.01);
+}
+
+TEST_F(ScriptRunnerTest, GesturesGoThroughWithTheirArguments) {
+    ASSERT_EQ(Run("drag 10 20 110 220 0.1\npinch 270 480 100 300 0.1\nwheel 2.5\n"), 0)
+        << err.str();
+    ASSERT_FALSE(recorder->downs.empty());
+    EXPECT_EQ(recorder->downs.front(), glm::vec2(10, 20));
+    ASSERT_FALSE(recorder->ups.empty());
+    EXPECT_EQ(recorder->ups.front(), glm::vec2(110, 220));
+    ASSERT_FALSE(recorder->fingerGaps.empty());
+    EXPECT_NEAR(recorder->fingerGaps.front(), 100.0f, 0.01f);
+    EXPECT_NEAR(recorder->fingerGaps.back(), 300.0f, 0.01f);
+    EXPECT_FLOAT_EQ(recorder->wheel, 2.5f);
+
+    recorder->fingerGaps.clear();
+    ASSERT_EQ(Run("turn 270 480 -90 0.1\n"), 0) << err.str();
+    ASSERT_FALSE(recorder->fingerGaps.empty());
+    EXPECT_NEAR(recorder->fingerGaps.back(), 120.0f, 0.01f) << "the fingers move together";
+}
+
+TEST_F(ScriptRunnerTest, AdvanceMovesGameTimeAndTheWallClockAndClockSetsIt) {
+    const DateTime start = DateTime::Now();
+    ASSERT_EQ(Run("advance 1\n"), 0) << err.str();
+    EXPECT_NEAR(Time::UnscaledTime(), 1.0, 1.0 / 60.0);
+    EXPECT_NEAR((DateTime::Now() - start).TotalSeconds(), Time::UnscaledTime(), 1e-6);
+
+    ASSERT_EQ(Run("clock 2026-12-23T17:31:00\nadvance 0.5\n"), 0) << err.str();
+    const DateTime set = DateTime::FromLocal(2026, 12, 23, 17, 31, 0);
+    EXPECT_NEAR((DateTime::Now() - set).TotalSeconds(), 0.5, 1.0 / 60.0);
+}
+
+TEST_F(ScriptRunnerTest, PreferencesAreSetDeletedAndReadOfEveryKind) {
+    ASSERT_EQ(Run("pref Gold int 1500\npref Volume float 0.25\npref Name text Anna  Lee\n"
+                  "pref-get Gold\npref-get Volume\npref-get Name\npref-delete Gold\n"
+                  "pref-get Gold\n"),
+              0)
+        << err.str();
+    const std::vector<JsonValue> lines = Printed();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].ToString(),
+              R"({"key":"Gold","exists":true,"int":1500,"float":0,"text":""})");
+    EXPECT_EQ(*lines[1].Get("float"), JsonValue(0.25));
+    EXPECT_EQ(*lines[2].Get("text"), JsonValue("Anna  Lee"));
+    EXPECT_EQ(*lines[3].Get("exists"), JsonValue(false));
+    EXPECT_FALSE(runtime.Prefs().HasKey("Gold"));
+    EXPECT_EQ(runtime.Prefs().GetString("Name"), "Anna  Lee");
+}
+
+TEST_F(ScriptRunnerTest, StatePrintsWhatTheHookReportsAndExpectChecksIt) {
+    const char* script =
+        "pref Gold int 120\n"
+        "state\n"
+        "expect state._gold == 120\n"
+        "expect state._gold >= 100\n"
+        "expect state._gold < 121\n"
+        "expect state.mainCam.fieldOfView == 40\n"
+        "expect state.mainCamTargetTransform == null\n"
+        "expect state.targetPeople contains \"12.Neighbour\"\n"
+        "object StartButton\n"
+        "expect last.text contains \"now\"\n"
+        "expect last.position.2 != 5\n";
+    ASSERT_EQ(Run(script), ScriptExitOk) << err.str();
+    const std::vector<JsonValue> lines = Printed();
+    ASSERT_EQ(lines.size(), 2u) << "expect prints nothing";
+    EXPECT_EQ(lines[0].ToString(),
+              R"({"_gold":120,"mainCam.fieldOfView":40,"targetPeople":["12.Neighbour"],)"
+              R"("mainCamTargetTransform":null})");
+}
+
+TEST_F(ScriptRunnerTest, FailedExpectationStopsWithWhatWasFound) {
+    struct Case {
+        const char* line;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"expect state._gold > 120", "found 120"},
+        {"expect state._gold != 120", "found 120"},
+        {"expect state.mainCamTargetTransform == \"12.Neighbour\"", "found null"},
+        {"expect state.targetPeople contains \"3.Baker\"", R"(found ["12.Neighbour"])"},
+        {"expect state.noSuchField == 1", "found nothing"},
+        {"expect state.targetPeople >= 1", "found [\"12.Neighbour\"]"},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        EXPECT_EQ(Run(fmt::format("pref Gold int 120\n# then\n{}\npress StartButton\n", c.line)),
+                  ScriptExitExpectation)
+            << c.line;
+        EXPECT_NE(err.str().find("line 3: expected"), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.found), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.line), std::string::npos) << err.str();
+        EXPECT_EQ(clicks, 0) << "nothing after a failed line runs";
+    }
+}
+
+TEST_F(ScriptRunnerTest, ErrorsNameTheLineAndStopTheScript) {
+    hooks.capture = nullptr;
+    struct Case {
+        const char* failing;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"jump", "'jump' is no command"},
+        {"tap 1", "X Y, or @NAME"},
+        {"press Nobody", "no object is named 'Nobody'"},
+        {"press Settings", "'Settings' is hidden"},
+        {"object Canvas/Nothing", "no object is at the path or named 'Canvas/Nothing'"},
+        {"screen Ghost", "no object"},
+        {"tap @Behind", "'Behind' is behind the camera"},
+        {"tap @Settings", "'Settings' is hidden"},
+        {"capture shot.png", "nothing to capture"},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        const std::string script =
+            fmt::format("\n# setup\nstate\n{}\r\npress StartButton\n", c.failing);
+        EXPECT_EQ(Run(script), ScriptExitError) << c.failing;
+        EXPECT_NE(err.str().find(fmt::format("line 4: ")), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
+        EXPECT_NE(err.str().find(fmt::format("| {}\n", c.failing)), std::string::npos) << err.str();
+        EXPECT_EQ(Printed().size(), 1u) << "what ran before the error printed";
+        EXPECT_EQ(clicks, 0) << c.failing;
+    }
+}
+
+TEST_F(ScriptRunnerTest, WithoutTheGameTheGameQueriesFail) {
+    hooks = {};
+    EXPECT_EQ(Run("state\n"), ScriptExitError);
+    EXPECT_NE(err.str().find("no game state"), std::string::npos) << err.str();
+    EXPECT_EQ(Run("expect state._gold == 0\n"), ScriptExitError);
+    EXPECT_EQ(Run("restart\n"), ScriptExitError);
+    EXPECT_NE(err.str().find("cannot load"), std::string::npos) << err.str();
+    EXPECT_NE(runtime.GetScene().FindByName("StartButton"), nullptr) << "no restart happened";
+}
+
+TEST_F(ScriptRunnerTest, RestartBuildsTheSceneAgainAndKeepsTheStoreAndTheClock) {
+    ASSERT_EQ(Run("pref Gold int 77\nadvance 0.5\n"), 0) << err.str();
+    GameObject* before = runtime.GetScene().FindByName("StartButton");
+    const DateTime clock = DateTime::Now();
+    ASSERT_EQ(Run("restart\nexpect state._gold == 77\npress StartButton\n"), 0) << err.str();
+    EXPECT_EQ(loads, 1);
+    EXPECT_NE(runtime.GetScene().FindByName("StartButton"), before);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GE(DateTime::Now(), clock);
+    EXPECT_LT((DateTime::Now() - clock).TotalSeconds(), 0.1);
+}
+
+bool PngSize(const std::filesystem::path& file, int& width, int& height) {
+    int channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    if (!pixels) return false;
+    stbi_image_free(pixels);
+    return true;
+}
+
+TEST_F(ScriptRunnerTest, CaptureWritesThePictureOfTheRenderer) {
+    NullRenderer renderer;
+    hooks.capture = CaptureWith(renderer);
+    const std::filesystem::path file = Folder() / "lobby shot.png";
+    ASSERT_EQ(Run(fmt::format("capture {}\n", file.string())), 0) << err.str();
+    EXPECT_EQ(renderer.FramesRendered(), 1) << "drawn again for the capture";
+    int width = 0, height = 0;
+    ASSERT_TRUE(PngSize(file, width, height));
+    EXPECT_EQ(width, 540);
+    EXPECT_EQ(height, 960);
+
+    EXPECT_EQ(Run(fmt::format("capture {}\n", (Folder() / "no/such/dir/x.png").string())),
+              ScriptExitError);
+    EXPECT_NE(err.str().find("no picture was written"), std::string::npos) << err.str();
+}
+
+TEST_F(ScriptRunnerTest, OffscreenCaptureDrawsTheTownAndTheInterface) {
+    Scene& scene = runtime.GetScene();
+    scene.CreateObject("box").AddComponent<MeshRenderer>(
+        std::make_shared<Mesh>(Shapes::Box(glm::vec3(3.0f), {0, 0, 1, 1})));
+    GameObject& badge = scene.CreateObject("Badge", &scene.Find("Canvas")->GetTransform());
+    RectTransform& rect = badge.AddComponent<RectTransform>();
+    rect.sizeDelta = {200, 200};
+    badge.GetTransform().SetLocalPosition({-300.0f, 600.0f, 0.0f});  // (120, 780) on screen
+    badge.AddComponent<Image>().color = {1, 0, 0, 1};
+    scene.Find("Canvas/Lobby/StartButton")->SetActive(false);
+
+    hooks.capture = OffscreenCapture();
+    const std::filesystem::path file = Folder() / "town.png";
+    const int code = Run(fmt::format("advance 0.05\ncapture {}\n", file.string()));
+    if (code != 0 && err.str().find("no offscreen OpenGL") != std::string::npos)
+        GTEST_SKIP() << err.str();
+    ASSERT_EQ(code, 0) << err.str();
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(file.c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    ASSERT_EQ(width, 540);
+    const auto at = [&](int x, int y) {  // screen point, origin bottom-left
+        const unsigned char* p = pixels + ((height - 1 - y) * width + x) * 3;
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    const glm::ivec3 middle = at(270, 480);
+    const glm::ivec3 badgeColour = at(120, 780);
+    stbi_image_free(pixels);
+    EXPECT_GT(middle.b, 2 * std::max(middle.r, middle.g)) << "the blue box in the middle";
+    EXPECT_GT(badgeColour.r, 2 * std::max(badgeColour.g, badgeColour.b)) << "the red badge";
+}
+
+// ---- options ---------------------------------------------------------------------------------
+
+TEST(ScriptOptionsTest, ReadsItsOwnOptionsAndPassesTheRestOn) {
+    const char* argv[] = {"lookabout",   "--size",     "720x1280", "--script",
+                          "play.script", "--headless", "--seed",   "42",
+                          "--prefs",     "/tmp/p.db",  "--hidden"};
+    const ScriptOptions options = ScriptOptions::FromCommandLine(11, argv);
+    ASSERT_TRUE(options.script.has_value());
+    EXPECT_EQ(*options.script, "play.script");
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(options.seed, 42u);
+    EXPECT_EQ(options.prefs, std::filesystem::path("/tmp/p.db"));
+    EXPECT_EQ(options.others, (std::vector<const char*>{argv[0], argv[1], argv[2], argv[10]}));
+    const RuntimeSettings settings = options.Settings();
+    EXPECT_TRUE(settings.manualClock);
+    EXPECT_EQ(settings.seed, 42u);
+    EXPECT_EQ(settings.prefsFile, options.prefs);
+
+    const char* bad[] = {"lookabout", "--seed", "many", "--script"};
+    const ScriptOptions fallback = ScriptOptions::FromCommandLine(4, bad);
+    EXPECT_EQ(fallback.seed, RandomSource::DefaultSeed);
+    EXPECT_FALSE(fallback.script.has_value());
+    EXPECT_FALSE(fallback.headless);
+    EXPECT_FALSE(fallback.prefs.has_value());
+}
+
+}  // namespace
+}  // namespace engine
