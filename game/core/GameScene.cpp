@@ -27,6 +27,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/text/AppInfomation.h"
 #include "game/text/StringManager.h"
+#include "game/ui/LobbyLocationCard.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -147,7 +148,8 @@ void BuildInterface(engine::Scene& scene) {
     scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    canvas.AddComponent<UIManager>();
+    UIManager& ui = canvas.AddComponent<UIManager>();
+    BuildLobbyLocationCard(scene, canvas.GetTransform(), ui);
 }
 
 }  // namespace
