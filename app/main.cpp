@@ -4,19 +4,27 @@
 //   lookabout --showcase      a small scene that shows what the runtime can draw
 //   lookabout --prefs FILE    keep progress in FILE instead
 //   lookabout --seed N        a fixed random seed (the same town walks the same way)
+//   lookabout --headless --script FILE   plays a script (see the README), printing JSON lines;
+//                                        without --headless the run shows in a window
 // Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden.
 #include "app/showcase/ShowcaseScene.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/script/ScriptOptions.h"
+#include "engine/platform/script/ScriptRunner.h"
 #include "engine/platform/sdl/DesktopApp.h"
 #include "engine/prefs/UserDataFolder.h"
 #include "engine/render/gl/GlInterfacePass.h"
+#include "engine/render/gl/ScriptCapture.h"
 #include "game/core/GameScene.h"
+#include "game/core/GameStateReport.h"
 
 #include <charconv>
 #include <cstdint>
+#include <fstream>
+#include <iostream>
 #include <random>
 #include <string_view>
 
@@ -51,9 +59,68 @@ ProgramOptions ReadProgramOptions(int argc, char** argv) {
     return options;
 }
 
+void LoadGameScene(engine::Runtime& runtime) {
+    engine::Scene& scene = runtime.GetScene();
+    scene.RegisterScene(game::kGameSceneIndex, game::BuildGameScene);
+    scene.LoadSceneNow(game::kGameSceneIndex);
+}
+
+// Draws each scripted frame into the window and shows it, so a scripted run can be watched.
+class WatchedFrames : public engine::IFrameRenderer {
+public:
+    explicit WatchedFrames(engine::DesktopApp& app) : _app(app) {}
+    void Render(engine::Scene& scene) override {
+        _app.Renderer().Render(scene);
+        _app.Surface().Swap();
+    }
+
+private:
+    engine::DesktopApp& _app;
+};
+
+int RunScripted(const engine::ScriptOptions& scripted) {
+    std::ifstream file(*scripted.script);
+    if (!file) {
+        engine::Log::Error("cannot read the script '{}'", scripted.script->string());
+        return 1;
+    }
+    engine::Runtime runtime(scripted.Settings());
+    engine::ScriptHooks hooks;
+    hooks.state = game::ReportGameState;
+    if (scripted.headless) {
+        hooks.loadScene = LoadGameScene;
+        hooks.capture = engine::OffscreenCapture();
+        LoadGameScene(runtime);
+        return engine::RunScript(runtime, file, std::cout, std::cerr, hooks);
+    }
+    engine::DesktopApp app(engine::DesktopAppOptions::FromCommandLine(
+        static_cast<int>(scripted.others.size()), scripted.others.data()));
+    std::string whyNot;
+    if (!app.Open(whyNot)) {
+        engine::Log::Error("the window could not open: {}", whyNot);
+        return 1;
+    }
+    engine::GlInterfacePass interfacePass;
+    app.Renderer().SetOverlay(&interfacePass);
+    WatchedFrames watched(app);
+    // A restart builds a new frame loop; the window's drawing goes back onto it.
+    hooks.loadScene = [&watched](engine::Runtime& rt) {
+        rt.Loop().SetRenderer(&watched);
+        LoadGameScene(rt);
+    };
+    hooks.capture = engine::CaptureWith(app.Renderer());
+    hooks.loadScene(runtime);
+    const int exitCode = engine::RunScript(runtime, file, std::cout, std::cerr, hooks);
+    runtime.Loop().SetRenderer(nullptr);
+    return exitCode;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const engine::ScriptOptions scripted = engine::ScriptOptions::FromCommandLine(argc, argv);
+    if (scripted.script) return RunScripted(scripted);
+
     const ProgramOptions program = ReadProgramOptions(argc, argv);
     engine::RuntimeSettings settings;
     settings.manualClock = false;
@@ -76,8 +143,7 @@ int main(int argc, char** argv) {
         scene.RegisterScene(0, BuildShowcaseScene);
         scene.LoadSceneNow(0);
     } else {
-        scene.RegisterScene(game::kGameSceneIndex, game::BuildGameScene);
-        scene.LoadSceneNow(game::kGameSceneIndex);
+        LoadGameScene(runtime);
     }
 
     engine::GlInterfacePass interfacePass;

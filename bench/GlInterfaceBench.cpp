@@ -54,8 +54,8 @@ public:
                 image.SetFillAmount(0.65f);
             }
         }
-        const char* words[] = {"안녕하세요 이웃", "Hello, neighbour", "你好邻居",
-                               "こんにちは", "<color=orange>골드</color> ×2 <size=70%>today</size>"};
+        const char* words[] = {"안녕하세요 이웃", "Hello, neighbour", "你好邻居", "こんにちは",
+                               "<color=orange>골드</color> ×2 <size=70%>today</size>"};
         for (int i = 0; i < 29; ++i) {
             const glm::vec2 at(-340.0f + 340.0f * static_cast<float>(i % 3),
                                -760.0f + 150.0f * static_cast<float>(i / 3));

@@ -91,7 +91,8 @@ private:
     float elapsed = 0.0f;
 };
 
-// ---- the town ------------------------------------------------------------------------------------
+// ---- the town
+// ------------------------------------------------------------------------------------
 
 GameObject& AddMesh(engine::Scene& scene, const char* name, engine::Mesh mesh, glm::vec3 at,
                     float yaw = 0.0f, int layer = engine::Layers::Default) {
@@ -106,7 +107,8 @@ GameObject& AddMesh(engine::Scene& scene, const char* name, engine::Mesh mesh, g
 engine::Mesh House(glm::vec4 wall, glm::vec4 roof) {
     using namespace engine;
     Mesh house = Shapes::RoundedBox({2.0f, 1.6f, 2.0f}, 0.18f, 2, wall);
-    house.Append(Shapes::Cone(1.75f, 1.3f, 4, roof), Pose({0.0f, 1.45f, 0.0f}, {0.0f, 45.0f, 0.0f}));
+    house.Append(Shapes::Cone(1.75f, 1.3f, 4, roof),
+                 Pose({0.0f, 1.45f, 0.0f}, {0.0f, 45.0f, 0.0f}));
     house.Append(Shapes::RoundedBox({0.5f, 0.8f, 0.1f}, 0.04f, 1, {0.55f, 0.36f, 0.28f, 1.0f}),
                  Pose({0.0f, -0.4f, -1.0f}));
     house.Append(Shapes::Box({0.42f, 0.42f, 0.08f}, {0.75f, 0.93f, 1.0f, 1.0f}),
@@ -125,12 +127,15 @@ engine::Mesh Tree(float height) {
 engine::Mesh Neighbour(glm::vec4 body) {
     using namespace engine;
     Mesh person = Shapes::Capsule(0.36f, 1.15f, 12, 4, body);
-    person.Append(Shapes::Sphere(0.36f, 14, 10, {1.0f, 0.88f, 0.78f, 1.0f}), Pose({0.0f, 0.85f, 0.0f}));
+    person.Append(Shapes::Sphere(0.36f, 14, 10, {1.0f, 0.88f, 0.78f, 1.0f}),
+                  Pose({0.0f, 0.85f, 0.0f}));
     const glm::vec4 eye{0.2f, 0.16f, 0.24f, 1.0f};
     person.Append(Shapes::Sphere(0.05f, 8, 6, eye), Pose({-0.12f, 0.9f, -0.32f}));
     person.Append(Shapes::Sphere(0.05f, 8, 6, eye), Pose({0.12f, 0.9f, -0.32f}));
-    person.Append(Shapes::Sphere(0.07f, 8, 6, {1.0f, 0.62f, 0.68f, 1.0f}), Pose({-0.22f, 0.8f, -0.28f}));
-    person.Append(Shapes::Sphere(0.07f, 8, 6, {1.0f, 0.62f, 0.68f, 1.0f}), Pose({0.22f, 0.8f, -0.28f}));
+    person.Append(Shapes::Sphere(0.07f, 8, 6, {1.0f, 0.62f, 0.68f, 1.0f}),
+                  Pose({-0.22f, 0.8f, -0.28f}));
+    person.Append(Shapes::Sphere(0.07f, 8, 6, {1.0f, 0.62f, 0.68f, 1.0f}),
+                  Pose({0.22f, 0.8f, -0.28f}));
     return person;
 }
 
@@ -149,15 +154,18 @@ void BuildTown(engine::Scene& scene, ShowcaseDirector& director) {
     camera.cullingMask &= ~Layers::MaskOf(Layers::NewPeople);
 
     AddMesh(scene, "Ground", Shapes::Plane(80.0f, 80.0f, 1, {0.66f, 0.9f, 0.6f, 1.0f}), {0, 0, 0});
-    AddMesh(scene, "Path", Shapes::Box({2.4f, 0.04f, 30.0f}, {1.0f, 0.93f, 0.8f, 1.0f}), {0, 0.02f, 6});
+    AddMesh(scene, "Path", Shapes::Box({2.4f, 0.04f, 30.0f}, {1.0f, 0.93f, 0.8f, 1.0f}),
+            {0, 0.02f, 6});
     AddMesh(scene, "Pink house", House({1.0f, 0.86f, 0.9f, 1.0f}, {1.0f, 0.5f, 0.6f, 1.0f}),
             {-3.6f, 0.8f, 3.0f}, 20.0f);
     AddMesh(scene, "Blue house", House({0.86f, 0.95f, 1.0f, 1.0f}, {0.35f, 0.66f, 1.0f, 1.0f}),
             {3.8f, 0.8f, 4.5f}, -15.0f);
     AddMesh(scene, "Cream house", House({1.0f, 0.98f, 0.86f, 1.0f}, {0.55f, 0.8f, 0.45f, 1.0f}),
             {-1.0f, 0.8f, 10.0f}, 5.0f);
-    const glm::vec3 trees[] = {{-6.5f, 0, 7}, {6.5f, 0, 0.5f}, {1.8f, 0, 13}, {-7, 0, -1}, {7.5f, 0, 10}};
-    for (const glm::vec3& at : trees) AddMesh(scene, "Tree", Tree(1.2f), at + glm::vec3(0, 0.6f, 0));
+    const glm::vec3 trees[] = {
+        {-6.5f, 0, 7}, {6.5f, 0, 0.5f}, {1.8f, 0, 13}, {-7, 0, -1}, {7.5f, 0, 10}};
+    for (const glm::vec3& at : trees)
+        AddMesh(scene, "Tree", Tree(1.2f), at + glm::vec3(0, 0.6f, 0));
     const glm::vec4 shirts[] = {Palette::Berry, Palette::ButtonSecondary, Palette::Mint};
     const glm::vec3 spots[] = {{-1.2f, 0.93f, 0.0f}, {1.4f, 0.93f, 1.6f}, {0.2f, 0.93f, 5.0f}};
     for (int i = 0; i < 3; ++i) {
@@ -170,8 +178,8 @@ void BuildTown(engine::Scene& scene, ShowcaseDirector& director) {
     }
 
     // The close-up: a neighbour far off on its own layer, seen only by a camera of its own.
-    GameObject& star = AddMesh(scene, "New neighbour", Neighbour(Palette::Lilac), {50.0f, 0.0f, 50.0f},
-                               0.0f, Layers::NewPeople);
+    GameObject& star = AddMesh(scene, "New neighbour", Neighbour(Palette::Lilac),
+                               {50.0f, 0.0f, 50.0f}, 0.0f, Layers::NewPeople);
     director.closeUpNeighbour = &star.GetTransform();
     director.closeUpTexture = std::make_unique<RenderTexture>(256, 256);
     GameObject& closeUpObject = scene.CreateObject("Close-up Camera");
@@ -186,7 +194,8 @@ void BuildTown(engine::Scene& scene, ShowcaseDirector& director) {
     closeUp.backgroundColor = Palette::Pink;
 }
 
-// ---- the interface -------------------------------------------------------------------------------
+// ---- the interface
+// -------------------------------------------------------------------------------
 
 void BuildTopBar(engine::Scene& scene, Transform& canvas, ShowcaseDirector& director,
                  Style::StyledPopup& popup) {
@@ -195,11 +204,12 @@ void BuildTopBar(engine::Scene& scene, Transform& canvas, ShowcaseDirector& dire
     gold.value->SetText("12,300");
     director.gold = gold.value;
     director.coin = &gold.icon->GetTransform();
-    Style::StyledCounter energy = Style::MakeCounter(scene, canvas, "Energy", Sprites::Energy, 300.0f);
+    Style::StyledCounter energy =
+        Style::MakeCounter(scene, canvas, "Energy", Sprites::Energy, 300.0f);
     Style::Place(*energy.object, {0.5f, 1.0f}, {40.0f, -90.0f}, {300.0f, Style::CounterHeight});
     energy.value->SetText("25<size=70%>/30</size>");
-    Style::StyledButton options = Style::MakeButton(scene, canvas, "Options", "",
-                                                    Style::IconButton(Sprites::Gear));
+    Style::StyledButton options =
+        Style::MakeButton(scene, canvas, "Options", "", Style::IconButton(Sprites::Gear));
     Style::Place(*options.object, {1.0f, 1.0f}, {-90.0f, -90.0f}, Style::ButtonIcon);
     GameObject* root = popup.object;
     Transform* panel = &popup.panel.object->GetTransform();
@@ -217,8 +227,8 @@ void BuildTopBar(engine::Scene& scene, Transform& canvas, ShowcaseDirector& dire
 }
 
 void BuildCloseUp(engine::Scene& scene, Transform& canvas, ShowcaseDirector& director) {
-    Style::StyledPanel panel = Style::MakePanel(scene, canvas, "New neighbour", {470.0f, 560.0f},
-                                                "새 이웃!");
+    Style::StyledPanel panel =
+        Style::MakePanel(scene, canvas, "New neighbour", {470.0f, 560.0f}, "새 이웃!");
     Style::Place(*panel.object, {0.5f, 1.0f}, {-265.0f, -610.0f}, {470.0f, 560.0f});
     Image& frame = Style::MakeImage(scene, *panel.body, "Frame", Sprites::RoundedSmall,
                                     Palette::Pink, {320.0f, 320.0f});
@@ -253,8 +263,8 @@ void BuildCountdown(engine::Scene& scene, Transform& canvas, ShowcaseDirector& d
     seconds.Reserve(16);
     director.seconds = &seconds;
 
-    Image& balloon = Style::MakeImage(scene, canvas, "Balloon", Sprites::Balloon,
-                                      Palette::Panel, {400.0f, 200.0f});
+    Image& balloon = Style::MakeImage(scene, canvas, "Balloon", Sprites::Balloon, Palette::Panel,
+                                      {400.0f, 200.0f});
     Style::Place(balloon.GetGameObject(), {0.5f, 1.0f}, {275.0f, -860.0f}, {400.0f, 150.0f});
     Style::LabelStyle words = Style::BodyLabel();
     words.alignment = engine::TextAnchor::MiddleCenter;
@@ -279,10 +289,10 @@ void BuildGauges(engine::Scene& scene, Transform& canvas, ShowcaseDirector& dire
 }
 
 constexpr const char* kNames[] = {
-    "미나 Mina",      "Leo 레오",        "小王 Xiao Wang", "さくら Sakura",   "지호 Jiho",
-    "Emma エマ",      "林 Lin",          "하루 Haru",      "Noah 노아",       "ゆい Yui",
-    "陈 Chen",        "서연 Seoyeon",    "Olive オリーブ", "たろう Taro",     "민준 Minjun",
-    "美美 Meimei",    "Ruby 루비",       "そら Sora",      "다은 Daeun",      "Max 맥스",
+    "미나 Mina",   "Leo 레오",     "小王 Xiao Wang", "さくら Sakura", "지호 Jiho",
+    "Emma エマ",   "林 Lin",       "하루 Haru",      "Noah 노아",     "ゆい Yui",
+    "陈 Chen",     "서연 Seoyeon", "Olive オリーブ", "たろう Taro",   "민준 Minjun",
+    "美美 Meimei", "Ruby 루비",    "そら Sora",      "다은 Daeun",    "Max 맥스",
 };
 
 void BuildList(engine::Scene& scene, Transform& canvas) {
@@ -301,7 +311,8 @@ void BuildList(engine::Scene& scene, Transform& canvas) {
         card.sprite = Sprites::RoundedSmall;
         card.color = i % 2 == 0 ? Palette::Row : Palette::RowAlternate;
         Transform& t = row.GetTransform();
-        Image& avatar = Style::MakeImage(scene, t, "Avatar", Sprites::Circle, avatars[i % 5], {88, 88});
+        Image& avatar =
+            Style::MakeImage(scene, t, "Avatar", Sprites::Circle, avatars[i % 5], {88, 88});
         Style::Place(avatar.GetGameObject(), {0.0f, 0.5f}, {66.0f, 0.0f}, {88.0f, 88.0f});
         Image& face = Style::MakeImage(scene, avatar.GetTransform(), "Icon",
                                        i % 3 == 0 ? Sprites::Heart : Sprites::Star,
@@ -312,11 +323,13 @@ void BuildList(engine::Scene& scene, Transform& canvas) {
         look.bold = true;
         Text& name = Style::MakeLabel(scene, t, "Name", kNames[i], {420.0f, 56.0f}, look);
         Style::Place(name.GetGameObject(), {0.0f, 0.5f}, {340.0f, 18.0f}, {420.0f, 56.0f});
-        Text& detail = Style::MakeLabel(scene, t, "Detail", "", {420.0f, 44.0f}, Style::SmallLabel());
+        Text& detail =
+            Style::MakeLabel(scene, t, "Detail", "", {420.0f, 44.0f}, Style::SmallLabel());
         detail.SetTextFormat("Lv. {}  <color=#ffa020>★ {}</color>", 3 + (i * 7) % 20, 1 + i % 5);
         Style::Place(detail.GetGameObject(), {0.0f, 0.5f}, {340.0f, -28.0f}, {420.0f, 44.0f});
         if (i % 4 == 3) {
-            Image& lock = Style::MakeImage(scene, t, "Locked", Sprites::Lock, Palette::TextSoft, {64, 64});
+            Image& lock =
+                Style::MakeImage(scene, t, "Locked", Sprites::Lock, Palette::TextSoft, {64, 64});
             Style::Place(lock.GetGameObject(), {1.0f, 0.5f}, {-110.0f, 0.0f}, {64.0f, 64.0f});
             continue;
         }
@@ -359,7 +372,8 @@ void BuildButtons(engine::Scene& scene, Transform& canvas, ShowcaseDirector& dir
                      {110.0f, 110.0f});
     }
 
-    Image& arrow = Style::MakeImage(scene, canvas, "Guide", Sprites::Arrow, Palette::Gold, {90, 90});
+    Image& arrow =
+        Style::MakeImage(scene, canvas, "Guide", Sprites::Arrow, Palette::Gold, {90, 90});
     arrow.raycastTarget = false;
     Style::Place(arrow.GetGameObject(), {0.5f, 0.0f}, {-255.0f, 345.0f}, {90.0f, 90.0f});
     director.arrow = &arrow.GetTransform();
@@ -377,12 +391,13 @@ void BuildPopupBody(engine::Scene& scene, Style::StyledPopup& popup) {
         "Have a lovely day in town. 祝你今天愉快！ 今日も<color=#ff6699>いい一日</color>を。",
         {760.0f, 420.0f}, look);
     Style::Place(text.GetGameObject(), {0.5f, 1.0f}, {0.0f, -220.0f}, {760.0f, 420.0f});
-    Style::StyledGauge volume = Style::MakeGauge(scene, body, "Volume", {640.0f, 56.0f},
-                                                 Palette::ButtonSecondary);
+    Style::StyledGauge volume =
+        Style::MakeGauge(scene, body, "Volume", {640.0f, 56.0f}, Palette::ButtonSecondary);
     Style::Place(*volume.object, {0.5f, 0.0f}, {0.0f, 230.0f}, {640.0f, 56.0f});
     volume.slider->SetValue(0.7f);
     volume.label->SetText("♪ 70%");
-    Style::StyledButton ok = Style::MakeButton(scene, body, "OK", "OK 확인", Style::PositiveButton());
+    Style::StyledButton ok =
+        Style::MakeButton(scene, body, "OK", "OK 확인", Style::PositiveButton());
     Style::Place(*ok.object, {0.5f, 0.0f}, {0.0f, 80.0f}, Style::ButtonRegular);
     GameObject* root = popup.object;
     Transform* panel = &popup.panel.object->GetTransform();
@@ -402,8 +417,8 @@ void BuildShowcaseScene(engine::Scene& scene) {
     Transform& canvas = canvasObject.GetTransform();
 
     // Built first so the buttons can open it, moved to the end so it lies over everything.
-    Style::StyledPopup popup = Style::MakePopup(scene, canvas, "Popup", {900.0f, 860.0f},
-                                                "Options · 설정");
+    Style::StyledPopup popup =
+        Style::MakePopup(scene, canvas, "Popup", {900.0f, 860.0f}, "Options · 설정");
     BuildPopupBody(scene, popup);
     BuildTopBar(scene, canvas, director, popup);
     BuildCloseUp(scene, canvas, director);

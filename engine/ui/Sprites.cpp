@@ -20,7 +20,8 @@ public:
         : _width(width),
           _height(height),
           _half(static_cast<float>(std::min(width, height)) * 0.5f),
-          _pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), glm::vec4(0)) {}
+          _pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                  glm::vec4(0)) {}
 
     // Half the sprite's width and height in sprite units.
     glm::vec2 Extent() const {
@@ -75,9 +76,7 @@ private:
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) +
                static_cast<std::size_t>(x);
     }
-    float Coverage(float distance) const {
-        return std::clamp(0.5f - distance * _half, 0.0f, 1.0f);
-    }
+    float Coverage(float distance) const { return std::clamp(0.5f - distance * _half, 0.0f, 1.0f); }
     template <class Visit>
     void Each(Visit&& visit) {
         for (int y = 0; y < _height; ++y)
@@ -214,7 +213,8 @@ void PaintCoin(SpritePainter& s) {
            [](vec2 p) {
                return VerticalGradient(p, {1.0f, 0.87f, 0.33f, 1.0f}, {0.99f, 0.69f, 0.13f, 1.0f});
            });
-    s.Fill([](vec2 p) { return RingAt(p, vec2(0), 0.62f, 0.045f); }, vec4(0.90f, 0.60f, 0.10f, 0.85f));
+    s.Fill([](vec2 p) { return RingAt(p, vec2(0), 0.62f, 0.045f); },
+           vec4(0.90f, 0.60f, 0.10f, 0.85f));
     const auto star = StarPoints(0.40f, 0.18f, vec2(0.0f, -0.02f));
     s.Fill([&](vec2 p) { return PolygonAt(p, star) - 0.03f; }, vec4(1.0f, 0.95f, 0.62f, 1.0f));
     // The shine: a crescent along the upper left of the face and a small sparkle.
@@ -226,16 +226,15 @@ void PaintCoin(SpritePainter& s) {
             return std::max(face, crescent);
         },
         vec4(1.0f, 1.0f, 1.0f, 0.7f));
-    const auto sparkle = std::array<vec2, 8>{vec2(0.50f, 0.72f), vec2(0.55f, 0.57f),
-                                             vec2(0.70f, 0.52f), vec2(0.55f, 0.47f),
-                                             vec2(0.50f, 0.32f), vec2(0.45f, 0.47f),
-                                             vec2(0.30f, 0.52f), vec2(0.45f, 0.57f)};
+    const auto sparkle = std::array<vec2, 8>{
+        vec2(0.50f, 0.72f), vec2(0.55f, 0.57f), vec2(0.70f, 0.52f), vec2(0.55f, 0.47f),
+        vec2(0.50f, 0.32f), vec2(0.45f, 0.47f), vec2(0.30f, 0.52f), vec2(0.45f, 0.57f)};
     s.Fill([&](vec2 p) { return PolygonAt(p, sparkle); }, vec4(1.0f, 1.0f, 1.0f, 0.95f));
 }
 
 void PaintEnergy(SpritePainter& s) {
-    std::array<vec2, 7> bolt{vec2(0.12f, 0.96f), vec2(-0.52f, -0.02f), vec2(-0.04f, -0.02f),
-                             vec2(-0.20f, -0.96f), vec2(0.56f, 0.16f), vec2(0.06f, 0.16f),
+    std::array<vec2, 7> bolt{vec2(0.12f, 0.96f),   vec2(-0.52f, -0.02f), vec2(-0.04f, -0.02f),
+                             vec2(-0.20f, -0.96f), vec2(0.56f, 0.16f),   vec2(0.06f, 0.16f),
                              vec2(0.36f, 0.96f)};
     for (vec2& point : bolt) point *= 0.88f;
     s.Fill([&](vec2 p) { return PolygonAt(p, bolt) - 0.08f; }, vec4(0.97f, 0.50f, 0.12f, 1.0f));
@@ -243,8 +242,9 @@ void PaintEnergy(SpritePainter& s) {
            [](vec2 p) {
                return VerticalGradient(p, {1.0f, 0.96f, 0.45f, 1.0f}, {1.0f, 0.76f, 0.16f, 1.0f});
            });
-    s.Fill([&](vec2 p) { return std::max(PolygonAt(p, bolt) + 0.06f, -(p.x + 0.3f * p.y - 0.02f)); },
-           vec4(1.0f, 1.0f, 1.0f, 0.45f));
+    s.Fill(
+        [&](vec2 p) { return std::max(PolygonAt(p, bolt) + 0.06f, -(p.x + 0.3f * p.y - 0.02f)); },
+        vec4(1.0f, 1.0f, 1.0f, 0.45f));
 }
 
 void PaintStar(SpritePainter& s) {
@@ -254,8 +254,7 @@ void PaintStar(SpritePainter& s) {
 
 void PaintHeart(SpritePainter& s) {
     constexpr float scale = 1.55f;
-    s.Fill([](vec2 p) { return HeartAt((p - vec2(0.0f, -0.8f)) / scale) * scale - 0.02f; },
-           kWhite);
+    s.Fill([](vec2 p) { return HeartAt((p - vec2(0.0f, -0.8f)) / scale) * scale - 0.02f; }, kWhite);
 }
 
 void PaintArrow(SpritePainter& s) {
@@ -281,8 +280,7 @@ void PaintLock(SpritePainter& s) {
     s.Fill(
         [](vec2 p) {
             const float body = BoxAt(p, vec2(0.0f, -0.32f), vec2(0.72f, 0.58f), 0.2f);
-            const float arc =
-                std::max(RingAt(p, vec2(0.0f, 0.32f), 0.42f, 0.12f), -(p.y - 0.32f));
+            const float arc = std::max(RingAt(p, vec2(0.0f, 0.32f), 0.42f, 0.12f), -(p.y - 0.32f));
             const float left = SegmentAt(p, vec2(-0.42f, 0.32f), vec2(-0.42f, 0.0f), 0.12f);
             const float right = SegmentAt(p, vec2(0.42f, 0.32f), vec2(0.42f, 0.0f), 0.12f);
             return std::min({body, arc, left, right});
@@ -377,8 +375,7 @@ void PaintClose(SpritePainter& s) {
 }
 
 void PaintPlay(SpritePainter& s) {
-    const std::array<vec2, 3> triangle{vec2(-0.42f, 0.64f), vec2(-0.42f, -0.64f),
-                                       vec2(0.7f, 0.0f)};
+    const std::array<vec2, 3> triangle{vec2(-0.42f, 0.64f), vec2(-0.42f, -0.64f), vec2(0.7f, 0.0f)};
     s.Fill([&](vec2 p) { return PolygonAt(p, triangle) - 0.14f; }, kWhite);
 }
 

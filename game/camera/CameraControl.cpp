@@ -117,7 +117,7 @@ void GameManager::CameraPress() {
 
 // True when this was a two-finger frame, which leaves the one-finger drag out.
 bool GameManager::CameraTwoFingers() {
-    if (!_cameraControlEnable || engine::Input::TouchCount() < 2) return false;
+    if (!_cameraControlEnable || engine::Input::TouchCount() != 2) return false;
     _twoTouch = true;
     _touchZero = engine::Input::GetTouch(0);
     _touchOne = engine::Input::GetTouch(1);

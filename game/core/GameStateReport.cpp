@@ -90,6 +90,7 @@ void ReportCamera(const GameManager& gm, engine::JsonValue& out) {
     out.Set("_cameraControlEnable", gm._cameraControlEnable)
         .Set("mainCamTargetTransform", NameOf(gm.mainCamTargetTransform))
         .Set("_mainCameraTargeting", gm._mainCameraTargeting)
+        .Set("currentLerpDistance", gm.currentLerpDistance)
         .Set("_prevFOV", gm._prevFOV);
     if (gm.mainCam) out.Set("mainCam.fieldOfView", gm.mainCam->fieldOfView);
     if (gm.mainCamTransform) {

@@ -102,7 +102,7 @@ Mesh BuildHair(Part part) {
 Mesh BuildFace() {
     Kit k;
     for (float x : {-0.34f, 0.34f}) {
-        k.Sphere({x, 0.02f, 0.92f}, 0.13f, P::kInk, 6, 2, {0.9f, 1.25f, 0.5f});
+        k.Sphere({x, 0.02f, 0.92f}, 0.13f, P::kInk, 5, 3, {0.9f, 1.25f, 0.5f});
         k.Sphere({x * 1.7f, -0.22f, 0.76f}, 0.14f, P::Rgb(255, 150, 160), 5, 2, {1.3f, 0.6f, 0.4f});
     }
     k.Box({0, -0.34f, 0.925f}, {0.18f, 0.05f, 0.05f}, P::kInk);

@@ -16,7 +16,7 @@
 namespace game {
 
 // The upright cylinder taps are tested against, from the feet up.
-inline constexpr float kNeighbourRadius = 0.45f;
+inline constexpr float kNeighbourRadius = 0.5f;
 inline constexpr float kNeighbourHeight = 1.8f;
 // Triangles of a neighbour as first shown (marker, coin and phone hidden).
 inline constexpr int kNeighbourMinTriangles = 350;

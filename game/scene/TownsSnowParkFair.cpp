@@ -667,8 +667,9 @@ void SnowyHill(TownDraft& town) {
     PathStrip(b, {-0.5f, -9}, {-12.5f, -14.2f}, 1.6f, P::kIce);
     PathStrip(b, {0.5f, 0}, {14.5f, 0}, 1.6f, P::kIce);
     PathDisc(b, {0, 10.5f}, 3.0f, P::kIce, 0.002f);
-    for (const glm::vec3& at : {glm::vec3(17, 0, -16), glm::vec3(-17.5f, 0, 17.5f), glm::vec3(17.5f, 0, 6)})
-        b.Blob(at, 1.0f, P::kSnow, {1.6f, 0.6f, 1.2f});
+    // Drifts on the rim, outside the square the crowd wanders in.
+    for (const glm::vec3& at : {glm::vec3(19.8f, 0, -19.5f), glm::vec3(-19.8f, 0, 19.5f), glm::vec3(19.8f, 0, 6)})
+        b.Blob(at, 1.0f, P::kSnow, {1.4f, 0.6f, 1.0f});
     BareGround(town.basicGround, 10, P::kIce, P::kPine, P::Shade(P::kIce, 1.2f), 24);
     town.walkable = WalkSquare();
     SnowProps(town, random);

@@ -33,8 +33,8 @@ constexpr float kLabelShadowDrop = 5.0f;
 constexpr float kShadowSpread = 64.0f;
 
 Image& AddShadow(engine::Scene& scene, Transform& parent, glm::vec2 size, float drop) {
-    Image& shadow = MakeImage(scene, parent, "Shadow", Sprites::Shadow, Palette::Shadow,
-                              size + kShadowSpread);
+    Image& shadow =
+        MakeImage(scene, parent, "Shadow", Sprites::Shadow, Palette::Shadow, size + kShadowSpread);
     shadow.raycastTarget = false;
     Place(shadow.GetGameObject(), kCentre, {0.0f, -drop}, size + kShadowSpread);
     return shadow;
@@ -48,7 +48,9 @@ void AddPressEffect(engine::Button& button, Transform& shrinking) {
     });
     button.onPointerUp.Add([t] {
         engine::Tweens::Kill(t);
-        engine::Tweens::Scale(*t, 1.0f, ReleaseSeconds).SetEase(engine::Ease::OutBack).SetUnscaled();
+        engine::Tweens::Scale(*t, 1.0f, ReleaseSeconds)
+            .SetEase(engine::Ease::OutBack)
+            .SetUnscaled();
     });
 }
 
@@ -140,8 +142,8 @@ RectTransform& Fill(GameObject& object, float inset) {
 
 // ---- controls ----------------------------------------------------------------------------------
 
-Image& MakeImage(engine::Scene& scene, Transform& parent, std::string name,
-                 std::string_view sprite, glm::vec4 color, glm::vec2 size) {
+Image& MakeImage(engine::Scene& scene, Transform& parent, std::string name, std::string_view sprite,
+                 glm::vec4 color, glm::vec2 size) {
     GameObject& object = MakeRect(scene, parent, std::move(name));
     Place(object, kCentre, glm::vec2(0.0f), size);
     Image& image = object.AddComponent<Image>();
@@ -233,8 +235,8 @@ StyledPanel MakePanel(engine::Scene& scene, Transform& parent, std::string name,
         Image& tab = MakeImage(scene, t, "Tab", Sprites::Pill, Palette::PanelTab, tabSize);
         tab.raycastTarget = false;
         Place(tab.GetGameObject(), {0.5f, 1.0f}, glm::vec2(0.0f), tabSize);
-        made.title = &MakeLabel(scene, tab.GetTransform(), "Title", title, tabSize - 40.0f,
-                                HeadingLabel());
+        made.title =
+            &MakeLabel(scene, tab.GetTransform(), "Title", title, tabSize - 40.0f, HeadingLabel());
         topInset += tabSize.y * 0.5f;
     }
     GameObject& body = MakeRect(scene, t, "Body");

@@ -159,7 +159,7 @@ StyledButton MakeButton(engine::Scene& scene, engine::Transform& parent, std::st
 struct StyledPanel {
     engine::GameObject* object = nullptr;
     engine::Image* face = nullptr;
-    engine::Text* title = nullptr;  // on a tab over the top edge; null without a title
+    engine::Text* title = nullptr;      // on a tab over the top edge; null without a title
     engine::Transform* body = nullptr;  // the inside, less the padding
 };
 StyledPanel MakePanel(engine::Scene& scene, engine::Transform& parent, std::string name,

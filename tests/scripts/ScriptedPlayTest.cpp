@@ -1,13 +1,19 @@
 // The play scripts under tests/scripts/ run against the real game scene, headless, each on a
 // fresh store; each script is one test and passes when it runs to its end.
+#include "engine/core/GameObject.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/script/ScriptRunner.h"
+#include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameStateReport.h"
+#include "game/neighbours/People.h"
+#include "game/sound/SoundManager.h"
+#include "game/text/AppInfomation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +74,49 @@ INSTANTIATE_TEST_SUITE_P(Scripts, ScriptedPlay, ::testing::ValuesIn(ScriptNames(
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+TEST(GameStateReportTest, ReportsTheManagersFieldsUnderTheirOwnNames) {
+    engine::Runtime runtime;
+    LoadGameScene(runtime);
+    GameManager& gm = *GameManager::Instance();
+    gm.SetGold(321);
+    gm.mainCamTargetTransform = &gm.people[11]->GetGameObject().GetTransform();
+    gm.targetPeople = {gm.people[2], gm.people[6]};
+    SoundManager::Instance()->SetFXMute(true);
+    AppInfomation::Instance()->countryCode = CountryCode::Japan;
+
+    engine::JsonValue state;
+    ReportGameState(state);
+    ASSERT_EQ(state.GetKind(), engine::JsonValue::Kind::Object);
+    const auto at = [&](std::string_view key) {
+        const engine::JsonValue* value = state.Get(key);
+        return value ? *value : engine::JsonValue("<missing>");
+    };
+    EXPECT_EQ(at("_gold"), engine::JsonValue(321));
+    EXPECT_EQ(at("mainCamTargetTransform"), engine::JsonValue("12.Neighbour"));
+    EXPECT_EQ(at("targetPeople").ToString(), R"(["3.Neighbour","7.Neighbour"])");
+    EXPECT_EQ(at("selectedPeople"), engine::JsonValue());
+    EXPECT_EQ(at("_fxMute"), engine::JsonValue(true));
+    EXPECT_EQ(at("countryCode"), engine::JsonValue("Japan"));
+    EXPECT_EQ(at("mainCam.fieldOfView"), engine::JsonValue(gm.mainCam->fieldOfView));
+    EXPECT_EQ(at("mainCamTransform.position"), engine::JsonValue(gm.mainCamTransform->Position()));
+    EXPECT_EQ(at("_stageLevel").Size(), static_cast<std::size_t>(gm.GetStageCount()));
+    EXPECT_EQ(at("_lastEnergyTime"), engine::JsonValue(gm.LastEnergyTime().ToString()));
+    for (const char* key :
+         {"_energy", "_clearStage", "_selectedStage", "peopleCount", "_isStart", "_isPlay",
+          "_isUpgrade", "isScreenShotMode", "correct", "isLocationTutorial", "isPeopleTutorial",
+          "_cameraControlEnable", "_soundVolume", "_bgmMute"})
+        EXPECT_NE(state.Get(key), nullptr) << key;
+}
+
+TEST(GameStateReportTest, ManagersNotInTheSceneAddNothing) {
+    engine::Runtime runtime;
+    runtime.GetScene().CreateObject("Sound").AddComponent<SoundManager>();
+    runtime.GetScene().Awaken();
+    engine::JsonValue state = engine::JsonValue::MakeObject();
+    ReportGameState(state);
+    EXPECT_EQ(state.ToString(), R"({"_soundVolume":1,"_bgmMute":false,"_fxMute":false})");
+}
 
 }  // namespace
 }  // namespace game

@@ -150,7 +150,7 @@ bool GlInterfacePass::EnsureGl(bool openGlEs) {
     BindVertexArray(0);
     BindBuffer(ARRAY_BUFFER, 0);
 
-    _spritesBuilt = _sprites.Build();
+    _sprites.Build();  // what does not fit is logged and drawn as plain rects
     _ready = CheckErrors("setting up the interface pass");
     return _ready;
 }
@@ -167,8 +167,8 @@ void GlInterfacePass::DrawOverlay(Scene& scene, const OverlayTarget& target) {
     _pictureSize = glm::vec2(target.picture.width, target.picture.height);
     _text.BeginFrame();
     CollectCanvases(scene);
-    const glm::vec2 toPicture =
-        _pictureSize / glm::vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const glm::vec2 toPicture = _pictureSize / glm::vec2(static_cast<float>(Screen::Width()),
+                                                         static_cast<float>(Screen::Height()));
     for (Canvas* canvas : _canvases) {
         ++_stats.canvases;
         _canvasScale = canvas->ScaleFactor() * toPicture;
@@ -243,8 +243,8 @@ void GlInterfacePass::Visit(const Transform& transform, const glm::mat4& toCanva
     }
 }
 
-GlInterfacePass::Clip GlInterfacePass::MaskClip(const Transform& transform,
-                                                const Affine& toPixels, const Clip& parent) const {
+GlInterfacePass::Clip GlInterfacePass::MaskClip(const Transform& transform, const Affine& toPixels,
+                                                const Clip& parent) const {
     const UiRect local = transform.Rect()->LocalRect();
     const glm::vec2 corners[4] = {toPixels(local.min), toPixels({local.min.x, local.max.y}),
                                   toPixels(local.max), toPixels({local.max.x, local.min.y})};
@@ -272,9 +272,10 @@ const AtlasSprite& GlInterfacePass::SpriteFor(const Image& image) {
     if (const AtlasSprite* sprite = _sprites.Find(image.sprite)) return *sprite;
     if (_reported.find(image.sprite) == _reported.end()) {
         _reported.insert(image.sprite);
-        Log::Warning("image '{}' names sprite '{}', which the game does not have; drawn as a "
-                     "plain rect",
-                     image.GetGameObject().Name(), image.sprite);
+        Log::Warning(
+            "image '{}' names sprite '{}', which the game does not have; drawn as a "
+            "plain rect",
+            image.GetGameObject().Name(), image.sprite);
     }
     return _sprites.White();
 }
@@ -292,7 +293,8 @@ void GlInterfacePass::DrawImage(const Image& image, const Affine& toPixels, floa
     if (image.type == ImageType::Filled) {
         const float amount = image.FillAmount();
         if (amount <= 0.0f) return;
-        if (image.fillMethod != FillMethod::Horizontal && image.fillMethod != FillMethod::Vertical) {
+        if (image.fillMethod != FillMethod::Horizontal &&
+            image.fillMethod != FillMethod::Vertical) {
             RadialFill(image, toPixels, sprite, min, max, color);
             return;
         }
@@ -384,8 +386,8 @@ void GlInterfacePass::DrawRawImage(const RawImage& image, const Affine& toPixels
     const UiRect& uv = image.UvRect();
     UsePicture(image.texture->rendererHandle);
     // Render textures start at their bottom row.
-    ClippedQuad(toPixels, rect.min, rect.max, {uv.min.x, uv.max.y}, {uv.max.x, uv.min.y},
-                rect.min, rect.max, color, kPictureKind);
+    ClippedQuad(toPixels, rect.min, rect.max, {uv.min.x, uv.max.y}, {uv.max.x, uv.min.y}, rect.min,
+                rect.max, color, kPictureKind);
 }
 
 bool GlInterfacePass::IsBold(const Text& text) {
@@ -393,9 +395,10 @@ bool GlInterfacePass::IsBold(const Text& text) {
     if (text.font == "bold") return true;
     if (_reported.find(text.font) == _reported.end()) {
         _reported.insert(text.font);
-        Log::Warning("text '{}' asks for font '{}'; the game has 'regular' and 'bold', so the "
-                     "regular one is used",
-                     text.GetGameObject().Name(), text.font);
+        Log::Warning(
+            "text '{}' asks for font '{}'; the game has 'regular' and 'bold', so the "
+            "regular one is used",
+            text.GetGameObject().Name(), text.font);
     }
     return false;
 }
@@ -404,9 +407,8 @@ const GlInterfacePass::TextCache& GlInterfacePass::LaidOut(const Text& text, glm
                                                            bool bold) {
     TextCache& cache = _textCache.try_emplace(&text).first->second;
     cache.lastFrame = _frame;
-    const bool same = cache.built && cache.generation == _text.Generation() &&
-                      cache.size == size && cache.fontSize == text.fontSize &&
-                      cache.pixelsPerUnit == _canvasPixels &&
+    const bool same = cache.built && cache.generation == _text.Generation() && cache.size == size &&
+                      cache.fontSize == text.fontSize && cache.pixelsPerUnit == _canvasPixels &&
                       cache.lineSpacing == text.lineSpacing && cache.alignment == text.alignment &&
                       cache.richText == text.richText && cache.bold == bold &&
                       cache.text == text.GetText();
@@ -455,9 +457,8 @@ void GlInterfacePass::DrawText(const Text& text, const Affine& toPixels, float a
     }
     const glm::vec4 own = text.color * text.tint;
     for (const text::PlacedGlyph& g : cache.glyphs) {
-        glm::vec4 color = g.colored ? glm::vec4(glm::vec3(g.color), g.color.a * text.color.a) *
-                                          text.tint
-                                    : own;
+        glm::vec4 color =
+            g.colored ? glm::vec4(glm::vec3(g.color), g.color.a * text.color.a) * text.tint : own;
         color.a *= alpha;
         const float top = topLeft.y - g.min.y;
         const float bottom = topLeft.y - g.max.y;
@@ -477,16 +478,15 @@ void GlInterfacePass::DrawText(const Text& text, const Affine& toPixels, float a
 }
 
 void GlInterfacePass::PruneTextCache() {
-    std::erase_if(_textCache, [this](const auto& entry) {
-        return entry.second.lastFrame + 1 < _frame;
-    });
+    std::erase_if(_textCache,
+                  [this](const auto& entry) { return entry.second.lastFrame + 1 < _frame; });
 }
 
 // ---- geometry ----------------------------------------------------------------------------------
 
-void GlInterfacePass::SlicedQuads(const Affine& toPixels, const AtlasSprite& sprite,
-                                  glm::vec2 min, glm::vec2 max, glm::vec2 clipMin,
-                                  glm::vec2 clipMax, glm::vec4 color) {
+void GlInterfacePass::SlicedQuads(const Affine& toPixels, const AtlasSprite& sprite, glm::vec2 min,
+                                  glm::vec2 max, glm::vec2 clipMin, glm::vec2 clipMax,
+                                  glm::vec4 color) {
     const glm::vec2 size = max - min;
     const float border = sprite.borderUnits;
     const float fit = std::min({1.0f, size.x / (2.0f * border), size.y / (2.0f * border)});
@@ -518,10 +518,8 @@ void GlInterfacePass::ClippedQuad(const Affine& toPixels, glm::vec2 min, glm::ve
                          glm::mix(uvBottomRight.y, uvTopLeft.y, t.y));
     };
     const glm::vec2 topLeft(lo.x, hi.y), bottomRight(hi.x, lo.y);
-    const Corner corners[4] = {{lo, uvAt(lo)},
-                               {topLeft, uvAt(topLeft)},
-                               {hi, uvAt(hi)},
-                               {bottomRight, uvAt(bottomRight)}};
+    const Corner corners[4] = {
+        {lo, uvAt(lo)}, {topLeft, uvAt(topLeft)}, {hi, uvAt(hi)}, {bottomRight, uvAt(bottomRight)}};
     Quad(toPixels, corners, color, kind);
 }
 
@@ -549,8 +547,13 @@ void GlInterfacePass::Triangle(const Affine& toPixels, const Corner& a, const Co
 void GlInterfacePass::Push(const Affine& toPixels, const Corner& corner,
                            const std::uint8_t (&color)[4], std::uint8_t kind) {
     const glm::vec2 p = toPixels(corner.position);
-    _vertices.push_back({p.x, p.y, corner.uv.x, corner.uv.y, {color[0], color[1], color[2], color[3]},
-                         kind, {0, 0, 0}});
+    _vertices.push_back({p.x,
+                         p.y,
+                         corner.uv.x,
+                         corner.uv.y,
+                         {color[0], color[1], color[2], color[3]},
+                         kind,
+                         {0, 0, 0}});
 }
 
 // ---- batches and drawing -----------------------------------------------------------------------
@@ -579,17 +582,20 @@ void GlInterfacePass::Submit(const OverlayTarget& target) {
     _stats.vertices = static_cast<int>(_vertices.size());
     if (_vertices.empty()) return;
     for (std::size_t i = 0; i < _batches.size(); ++i)
-        _batches[i].count =
-            (i + 1 < _batches.size() ? _batches[i + 1].first : _vertices.size()) - _batches[i].first;
+        _batches[i].count = (i + 1 < _batches.size() ? _batches[i + 1].first : _vertices.size()) -
+                            _batches[i].first;
 
     UseProgram(_program.Id());
     Uniform2f(_pictureSizeUniform, _pictureSize.x, _pictureSize.y);
     BindVertexArray(_vao);
     BindBuffer(ARRAY_BUFFER, _vbo);
     const std::size_t bytes = _vertices.size() * sizeof(Vertex);
-    if (bytes > _vboCapacity) _vboCapacity = std::max(bytes, _vboCapacity * 2);
-    // A fresh store each frame: the driver need not wait for last frame's draws.
-    BufferData(ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboCapacity), nullptr, STREAM_DRAW);
+    // The store is made again only when the frame outgrows it; last frame's draws are long
+    // done when the next frame's interface is written (the picture was shown in between).
+    if (bytes > _vboCapacity) {
+        _vboCapacity = std::max(bytes, _vboCapacity * 2);
+        BufferData(ARRAY_BUFFER, static_cast<GLsizeiptr>(_vboCapacity), nullptr, STREAM_DRAW);
+    }
     BufferSubData(ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), _vertices.data());
 
     Enable(BLEND);

@@ -1,9 +1,13 @@
 // The interface drawn over the 3D picture with OpenGL: every enabled canvas of the scene in
 // sorting order, each subtree parents first and siblings in order. Images are coloured rects or
 // generated sprites (Image::sprite names one of engine/ui/Sprites.h; an empty name is a plain
-// sharp rect, "rounded" the game's rounded rect), filled images cut horizontally, vertically or
-// radially, render textures through RawImage, texts through the glyph atlas. Canvas groups
-// fade whole subtrees, rect masks clip theirs, inactive objects hide theirs.
+// sharp rect, "rounded" the game's rounded rect). Sprites with a border ("rounded", "pill",
+// "gauge"…) are always 9-sliced, whatever the image type, so corners never stretch; filled
+// images cut them horizontally or vertically, or cut the whole sprite radially. RawImages show
+// their render texture, texts go through the glyph atlas (Text::font "" or "regular", "bold").
+// Glyphs are drawn at the canvas scale: an object's own scale (a press, a popup growing)
+// stretches them instead of asking for new ones. Canvas groups fade whole subtrees, rect masks
+// clip theirs (to the bounding box of a turned mask), inactive objects hide theirs.
 // All quads of a frame go into one vertex buffer and are drawn in as few calls as the masks and
 // render textures allow. A frame allocates nothing once every text has been seen.
 // The GL context must be current for DrawOverlay and for the destructor.
@@ -19,7 +23,6 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -32,7 +35,6 @@ class Image;
 class RawImage;
 class Text;
 class Transform;
-struct AtlasSprite;
 
 class GlInterfacePass final : public IOverlayPass {
 public:
@@ -122,8 +124,8 @@ private:
                     glm::vec2 min, glm::vec2 max, glm::vec4 color);
     // An axis-aligned local quad with its atlas rect (uvMin at the local top-left), cut to clip.
     void ClippedQuad(const Affine& toPixels, glm::vec2 min, glm::vec2 max, glm::vec2 uvTopLeft,
-                     glm::vec2 uvBottomRight, glm::vec2 clipMin, glm::vec2 clipMax,
-                     glm::vec4 color, std::uint8_t kind);
+                     glm::vec2 uvBottomRight, glm::vec2 clipMin, glm::vec2 clipMax, glm::vec4 color,
+                     std::uint8_t kind);
     void Quad(const Affine& toPixels, const Corner (&corners)[4], glm::vec4 color,
               std::uint8_t kind);
     void Triangle(const Affine& toPixels, const Corner& a, const Corner& b, const Corner& c,
@@ -141,7 +143,7 @@ private:
     gl::GLint _pictureSizeUniform = -1;
     gl::GLuint _vao = 0, _vbo = 0;
     std::size_t _vboCapacity = 0;
-    bool _glTried = false, _ready = false, _spritesBuilt = false;
+    bool _glTried = false, _ready = false;
 
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;

@@ -36,8 +36,9 @@ bool GlSpriteAtlas::Build() {
     for (const Sprites::Recipe& recipe : Sprites::All()) {
         glm::ivec2 at;
         if (!packer.Pack({recipe.width, recipe.height}, at)) {
-            Log::Error("sprite '{}' ({}x{}) does not fit the sprite atlas; it draws as a plain rect",
-                       recipe.name, recipe.width, recipe.height);
+            Log::Error(
+                "sprite '{}' ({}x{}) does not fit the sprite atlas; it draws as a plain rect",
+                recipe.name, recipe.width, recipe.height);
             complete = false;
             continue;
         }

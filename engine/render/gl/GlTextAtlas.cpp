@@ -72,10 +72,9 @@ std::uint8_t AlphaAt(const SDL_Surface& surface, int x, int y) {
 FontFiles GlTextAtlas::FindFonts() {
     std::vector<std::filesystem::path> folders;
     if (const char* own = std::getenv("LOOKABOUT_FONT_DIR")) folders.emplace_back(own);
-    for (const char* folder :
-         {"assets/fonts", "/usr/share/fonts/opentype/noto", "/usr/share/fonts/noto-cjk",
-          "/usr/share/fonts/google-noto-cjk", "/usr/share/fonts/truetype/noto",
-          "/usr/local/share/fonts"})
+    for (const char* folder : {"assets/fonts", "/usr/share/fonts/opentype/noto",
+                               "/usr/share/fonts/noto-cjk", "/usr/share/fonts/google-noto-cjk",
+                               "/usr/share/fonts/truetype/noto", "/usr/local/share/fonts"})
         folders.emplace_back(folder);
     for (const std::filesystem::path& folder : folders) {
         const std::filesystem::path regular = folder / "NotoSansCJK-Regular.ttc";
@@ -92,9 +91,10 @@ GlTextAtlas::GlTextAtlas(const FontFiles& files, int atlasSize)
     _glyphs.reserve(2048);
     _staging.reserve(64 * 1024);
     if (!Exists(files.regular)) {
-        Log::Error("interface font '{}' not found (Noto Sans CJK; LOOKABOUT_FONT_DIR may name its "
-                   "folder): texts are not drawn",
-                   files.regular.string());
+        Log::Error(
+            "interface font '{}' not found (Noto Sans CJK; LOOKABOUT_FONT_DIR may name its "
+            "folder): texts are not drawn",
+            files.regular.string());
         return;
     }
     if (TTF_Init() != 0) {
@@ -224,8 +224,8 @@ bool GlTextAtlas::EnsureTexture() {
         static_cast<std::size_t>(_atlasSize) * static_cast<std::size_t>(_atlasSize), 0);
     BindTexture(TEXTURE_2D, _texture);
     PixelStorei(UNPACK_ALIGNMENT, 1);
-    TexImage2D(TEXTURE_2D, 0, static_cast<GLint>(R8), _atlasSize, _atlasSize, 0, RED,
-               UNSIGNED_BYTE, clear.data());
+    TexImage2D(TEXTURE_2D, 0, static_cast<GLint>(R8), _atlasSize, _atlasSize, 0, RED, UNSIGNED_BYTE,
+               clear.data());
     TexParameteri(TEXTURE_2D, TEXTURE_MIN_FILTER, static_cast<GLint>(LINEAR));
     TexParameteri(TEXTURE_2D, TEXTURE_MAG_FILTER, static_cast<GLint>(LINEAR));
     TexParameteri(TEXTURE_2D, TEXTURE_WRAP_S, static_cast<GLint>(CLAMP_TO_EDGE));
@@ -239,9 +239,10 @@ void GlTextAtlas::BeginFrame() {
         return;
     }
     if (_fullLastFrame && !_warnedThrashing) {
-        Log::Warning("the glyph atlas ({0}x{0}) cannot hold the glyphs of one frame; some text "
-                     "is missing",
-                     _atlasSize);
+        Log::Warning(
+            "the glyph atlas ({0}x{0}) cannot hold the glyphs of one frame; some text "
+            "is missing",
+            _atlasSize);
         _warnedThrashing = true;
     }
     _glyphs.clear();

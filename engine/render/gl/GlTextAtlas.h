@@ -67,7 +67,8 @@ private:
     bool EnsureTexture();
     bool Rasterize(TTF_Font& font, char32_t codepoint, text::Glyph& glyph);
     static std::uint64_t Key(char32_t codepoint, int pixelSize, bool bold) {
-        return static_cast<std::uint64_t>(codepoint) | (static_cast<std::uint64_t>(pixelSize) << 21) |
+        return static_cast<std::uint64_t>(codepoint) |
+               (static_cast<std::uint64_t>(pixelSize) << 21) |
                (static_cast<std::uint64_t>(bold) << 32);
     }
 

@@ -19,7 +19,8 @@ bool InRange(char32_t c, char32_t low, char32_t high) {
 bool MayNotStartLine(char32_t c) {
     constexpr std::u32string_view kClosers =
         U"、。，．,.!?！？:;：；)）]］}｝」』〉》】〕〗〙〛’”…‥ー〜～・%％"
-        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻゛゜ゝゞヽヾ";
+        U"ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ々〻゛゜"
+        U"ゝゞヽヾ";
     return kClosers.find(c) != std::u32string_view::npos;
 }
 
@@ -53,17 +54,17 @@ bool IsSpace(char32_t c) {
 }
 
 bool IsBreakableAnywhere(char32_t c) {
-    return InRange(c, 0x1100, 0x11FF) ||   // Hangul jamo
-           InRange(c, 0x2E80, 0x2FDF) ||   // CJK radicals
-           InRange(c, 0x3000, 0x303F) ||   // CJK symbols and punctuation
-           InRange(c, 0x3040, 0x30FF) ||   // hiragana, katakana
-           InRange(c, 0x3100, 0x318F) ||   // bopomofo, Hangul compatibility jamo
-           InRange(c, 0x31F0, 0x4DBF) ||   // katakana extensions, enclosed, Han extension A
-           InRange(c, 0x4E00, 0x9FFF) ||   // Han
-           InRange(c, 0xA960, 0xA97F) ||   // Hangul jamo extended
-           InRange(c, 0xAC00, 0xD7FF) ||   // Hangul syllables
-           InRange(c, 0xF900, 0xFAFF) ||   // Han compatibility
-           InRange(c, 0xFF00, 0xFFEF) ||   // full-width and half-width forms
+    return InRange(c, 0x1100, 0x11FF) ||  // Hangul jamo
+           InRange(c, 0x2E80, 0x2FDF) ||  // CJK radicals
+           InRange(c, 0x3000, 0x303F) ||  // CJK symbols and punctuation
+           InRange(c, 0x3040, 0x30FF) ||  // hiragana, katakana
+           InRange(c, 0x3100, 0x318F) ||  // bopomofo, Hangul compatibility jamo
+           InRange(c, 0x31F0, 0x4DBF) ||  // katakana extensions, enclosed, Han extension A
+           InRange(c, 0x4E00, 0x9FFF) ||  // Han
+           InRange(c, 0xA960, 0xA97F) ||  // Hangul jamo extended
+           InRange(c, 0xAC00, 0xD7FF) ||  // Hangul syllables
+           InRange(c, 0xF900, 0xFAFF) ||  // Han compatibility
+           InRange(c, 0xFF00, 0xFFEF) ||  // full-width and half-width forms
            InRange(c, 0x20000, 0x3FFFF);  // Han supplementary planes
 }
 
@@ -193,7 +194,9 @@ TextExtent TextLayouter::Place(std::span<const TextRun> runs, const LayoutSettin
     const glm::vec2 box = settings.size * ppu;
     const int row = Row(settings.alignment);
     const int column = Column(settings.alignment);
-    const float top = row == 0 ? 0.0f : row == 1 ? (box.y - blockHeight) * 0.5f : box.y - blockHeight;
+    const float top = row == 0   ? 0.0f
+                      : row == 1 ? (box.y - blockHeight) * 0.5f
+                                 : box.y - blockHeight;
     float baseline = std::round(top);
     for (std::size_t k = 0; k < _lines.size(); ++k) {
         const Line& line = _lines[k];

@@ -17,9 +17,9 @@ namespace engine::text {
 
 // Vertical measures of a font at one pixel size, in pixels.
 struct FontMetrics {
-    float ascent = 0.0f;   // baseline to the top of the line
-    float descent = 0.0f;  // baseline to the bottom of the line (positive)
-    float lineSkip = 0.0f; // baseline to baseline
+    float ascent = 0.0f;    // baseline to the top of the line
+    float descent = 0.0f;   // baseline to the bottom of the line (positive)
+    float lineSkip = 0.0f;  // baseline to baseline
 };
 
 // One glyph of a font at one pixel size, in pixels, and where its picture is in the atlas.

@@ -24,7 +24,7 @@
 
 #include <unistd.h>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>

@@ -84,7 +84,8 @@ protected:
     }
 
     Transform& Root() { return canvasObject->GetTransform(); }
-    GameObject& Rect(std::string name, glm::vec2 centre, glm::vec2 size, Transform* parent = nullptr) {
+    GameObject& Rect(std::string name, glm::vec2 centre, glm::vec2 size,
+                     Transform* parent = nullptr) {
         GameObject& object = scene.CreateObject(std::move(name), parent ? parent : &Root());
         object.AddComponent<RectTransform>().sizeDelta = size;
         object.GetTransform().SetLocalPosition({centre.x, centre.y, 0.0f});
@@ -148,11 +149,32 @@ struct PlaceCase {
 
 TEST_P(GlInterface, ImagesCoverTheirRectsTurnedScaledAndRounded) {
     const PlaceCase cases[] = {
-        {"plain", {200, 300}, {300, 200}, 0, 1, "", {{200, 300}, {330, 380}}, {{-200, 300}, {200, -300}, {380, 300}}},
+        {"plain",
+         {200, 300},
+         {300, 200},
+         0,
+         1,
+         "",
+         {{200, 300}, {330, 380}},
+         {{-200, 300}, {200, -300}, {380, 300}}},
         {"turned", {0, 0}, {400, 400}, 45, 1, "", {{0, 260}, {260, 0}}, {{180, 180}, {-180, -180}}},
-        {"under a half-size parent", {400, 0}, {200, 200}, 0, 0.5f, "", {{200, 0}}, {{400, 0}, {300, 0}}},
+        {"under a half-size parent",
+         {400, 0},
+         {200, 200},
+         0,
+         0.5f,
+         "",
+         {{200, 0}},
+         {{400, 0}, {300, 0}}},
         {"plain corner", {0, 0}, {600, 300}, 0, 1, "", {{297, 147}, {0, 0}}, {{0, 170}}},
-        {"rounded corner", {0, 0}, {600, 300}, 0, 1, "rounded", {{0, 0}, {280, 0}, {240, 140}}, {{297, 147}, {-297, -147}}},
+        {"rounded corner",
+         {0, 0},
+         {600, 300},
+         0,
+         1,
+         "rounded",
+         {{0, 0}, {280, 0}, {240, 140}},
+         {{297, 147}, {-297, -147}}},
     };
     for (const PlaceCase& c : cases) {
         Scene local;
@@ -177,9 +199,11 @@ TEST_P(GlInterface, ImagesCoverTheirRectsTurnedScaledAndRounded) {
             return picture.AtScreenPoint(static_cast<int>(s.x), static_cast<int>(s.y));
         };
         for (glm::vec2 p : c.inside)
-            EXPECT_TRUE(test::Dominant(at(p), R)) << c.name << " at " << p.x << "," << p.y << ": " << test::Describe(at(p));
+            EXPECT_TRUE(test::Dominant(at(p), R))
+                << c.name << " at " << p.x << "," << p.y << ": " << test::Describe(at(p));
         for (glm::vec2 p : c.outside)
-            EXPECT_EQ(at(p), kBlack) << c.name << " at " << p.x << "," << p.y << ": " << test::Describe(at(p));
+            EXPECT_EQ(at(p), kBlack)
+                << c.name << " at " << p.x << "," << p.y << ": " << test::Describe(at(p));
         Scene::SetCurrent(&scene);
     }
 }
@@ -190,9 +214,11 @@ TEST_P(GlInterface, RoundedCornersKeepTheirSizeAtEverySize) {
         Image& image = Box("rounded", {0, 0}, size, kGreen, nullptr, "rounded");
         const Picture picture = Draw();
         const glm::vec2 half = size * 0.5f;
-        for (const glm::vec2 corner : {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)}) {
+        for (const glm::vec2 corner :
+             {glm::vec2(1, 1), glm::vec2(-1, 1), glm::vec2(1, -1), glm::vec2(-1, -1)}) {
             const glm::vec2 tip = corner * (half - 4.0f);
-            EXPECT_EQ(At(picture, tip), kBlack) << size.x << "x" << size.y << ": " << test::Describe(At(picture, tip));
+            EXPECT_EQ(At(picture, tip), kBlack)
+                << size.x << "x" << size.y << ": " << test::Describe(At(picture, tip));
             const glm::vec2 edge = corner * (half - glm::vec2(60.0f, 12.0f));
             EXPECT_TRUE(test::Dominant(At(picture, edge), G)) << size.x << "x" << size.y;
         }
@@ -281,7 +307,7 @@ TEST_P(GlInterface, RectMasksClipTheirChildrenAndNest) {
     const Picture picture = Draw();
     EXPECT_TRUE(test::Dominant(At(picture, {0, 0}), R));
     EXPECT_TRUE(test::Dominant(At(picture, {-150, 0}), R));
-    EXPECT_EQ(At(picture, {300, 0}), kBlack);   // the wide one, past the viewport
+    EXPECT_EQ(At(picture, {300, 0}), kBlack);  // the wide one, past the viewport
     EXPECT_TRUE(test::Dominant(At(picture, {100, 150}), G));
     EXPECT_EQ(At(picture, {100, 300}), kBlack);  // inside the inner mask, outside the outer
     EXPECT_EQ(At(picture, {0, 150}), kBlack);    // inside the outer mask, outside the inner
@@ -303,13 +329,49 @@ TEST_P(GlInterface, FilledImagesCoverTheirShare) {
     const glm::vec2 tl{-100, 100}, tr{100, 100}, bl{-100, -100}, br{100, -100};
     const FillCase cases[] = {
         {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.5f, {tl, bl}, {tr, br}},
-        {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.25f, {{150, 0}}, {{50, 0}, {-100, 0}}},
+        {"horizontal from the right",
+         FillMethod::Horizontal,
+         1,
+         true,
+         0.25f,
+         {{150, 0}},
+         {{50, 0}, {-100, 0}}},
         {"vertical from the top", FillMethod::Vertical, 1, true, 0.5f, {tl, tr}, {bl, br}},
-        {"radial quarter from the top clockwise", FillMethod::Radial360, 2, true, 0.25f, {tr}, {tl, bl, br}},
-        {"radial quarter from the top counter-clockwise", FillMethod::Radial360, 2, false, 0.25f, {tl}, {tr, bl, br}},
-        {"radial three quarters from the bottom", FillMethod::Radial360, 0, true, 0.75f, {bl, tl, tr}, {br}},
-        {"radial 90 from the bottom left", FillMethod::Radial90, 0, true, 0.5f, {{-150, 100}}, {{100, -150}}},
-        {"radial 180 from the bottom", FillMethod::Radial180, 0, true, 0.5f, {{-100, 0}}, {{100, 0}}},
+        {"radial quarter from the top clockwise",
+         FillMethod::Radial360,
+         2,
+         true,
+         0.25f,
+         {tr},
+         {tl, bl, br}},
+        {"radial quarter from the top counter-clockwise",
+         FillMethod::Radial360,
+         2,
+         false,
+         0.25f,
+         {tl},
+         {tr, bl, br}},
+        {"radial three quarters from the bottom",
+         FillMethod::Radial360,
+         0,
+         true,
+         0.75f,
+         {bl, tl, tr},
+         {br}},
+        {"radial 90 from the bottom left",
+         FillMethod::Radial90,
+         0,
+         true,
+         0.5f,
+         {{-150, 100}},
+         {{100, -150}}},
+        {"radial 180 from the bottom",
+         FillMethod::Radial180,
+         0,
+         true,
+         0.5f,
+         {{-100, 0}},
+         {{100, 0}}},
         {"nothing", FillMethod::Radial360, 0, true, 0.0f, {}, {tl, tr, bl, br}},
         {"everything", FillMethod::Radial360, 3, false, 1.0f, {tl, tr, bl, br}, {}},
     };
@@ -348,7 +410,7 @@ struct ScriptCase {
 TEST_P(GlInterface, TextOfEveryScriptDrawsInkInsideItsRectOnly) {
     const ScriptCase cases[] = {
         {"Korean", "안녕하세요"}, {"Chinese", "你好世界"}, {"Japanese", "こんにちは"},
-        {"Latin", "Hello"},        {"mixed", "가あ你A"},
+        {"Latin", "Hello"},       {"mixed", "가あ你A"},
     };
     Box("paper", {0, 0}, {1080, 600}, kWhite);
     Text& text = Label("", {900, 300});
@@ -440,7 +502,8 @@ TEST_P(GlInterface, RawImageShowsWhatItsCameraDrew) {
 
     const Picture picture = Draw();
     ASSERT_NE(texture.rendererHandle, 0u);
-    EXPECT_TRUE(test::Dominant(At(picture, {0, -100}), G)) << test::Describe(At(picture, {0, -100}));
+    EXPECT_TRUE(test::Dominant(At(picture, {0, -100}), G))
+        << test::Describe(At(picture, {0, -100}));
     EXPECT_TRUE(test::Dominant(At(picture, {0, 87}), R)) << test::Describe(At(picture, {0, 87}));
     EXPECT_EQ(At(picture, {300, 0}), kBlack);
     EXPECT_EQ(At(picture, {0, 500}), kBlack);
@@ -490,10 +553,12 @@ TEST_P(GlInterface, WarmFrameOfAFullScreenAllocatesNothing) {
     GameObject& list = Rect("list", {0, 0}, {1000, 1600});
     list.AddComponent<RectMask>();
     list.AddComponent<CanvasGroup>().alpha = 0.9f;
-    const char* words[] = {"안녕하세요", "Hello", "你好", "こんにちは", "<color=orange>골드</color> x2"};
+    const char* words[] = {"안녕하세요", "Hello", "你好", "こんにちは",
+                           "<color=orange>골드</color> x2"};
     for (int i = 0; i < 150; ++i) {
-        Image& image = Box("item", {-450.0f + 100.0f * (i % 10), -750.0f + 100.0f * (i / 10)},
-                           {90, 90}, kWhite, &list.GetTransform(), i % 3 == 0 ? "rounded" : "circle");
+        Image& image =
+            Box("item", {-450.0f + 100.0f * (i % 10), -750.0f + 100.0f * (i / 10)}, {90, 90},
+                kWhite, &list.GetTransform(), i % 3 == 0 ? "rounded" : "circle");
         if (i % 7 == 0) {
             image.type = ImageType::Filled;
             image.SetFillAmount(0.6f);
@@ -525,7 +590,9 @@ TEST_P(GlInterface, WarmFrameOfAFullScreenAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, GlInterface, ::testing::Values(GlFlavour::Core, GlFlavour::Es),
-                         [](const auto& info) { return std::string(test::FlavourName(info.param)); });
+                         [](const auto& info) {
+                             return std::string(test::FlavourName(info.param));
+                         });
 
 }  // namespace
 }  // namespace engine

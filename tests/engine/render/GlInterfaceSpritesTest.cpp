@@ -31,11 +31,11 @@ Painted Paint(const Sprites::Recipe& recipe) {
 
 TEST(GeneratedSprites, EveryNameTheGameUsesHasARecipe) {
     const std::string_view names[] = {
-        Sprites::Rounded, Sprites::Circle, Sprites::Ring,  Sprites::Coin,   Sprites::Energy,
-        Sprites::Star,    Sprites::Heart,  Sprites::Arrow, Sprites::Check,  Sprites::Lock,
-        Sprites::Gear,    Sprites::Share,  Sprites::Camera, Sprites::Clock, Sprites::Hint,
-        Sprites::Plus,    Sprites::Close,  Sprites::Play,  Sprites::Gauge,  Sprites::GaugeFull,
-        Sprites::Stamp,   Sprites::Balloon, Sprites::Pill, Sprites::Shadow, Sprites::RoundedSmall,
+        Sprites::Rounded, Sprites::Circle,  Sprites::Ring,   Sprites::Coin,   Sprites::Energy,
+        Sprites::Star,    Sprites::Heart,   Sprites::Arrow,  Sprites::Check,  Sprites::Lock,
+        Sprites::Gear,    Sprites::Share,   Sprites::Camera, Sprites::Clock,  Sprites::Hint,
+        Sprites::Plus,    Sprites::Close,   Sprites::Play,   Sprites::Gauge,  Sprites::GaugeFull,
+        Sprites::Stamp,   Sprites::Balloon, Sprites::Pill,   Sprites::Shadow, Sprites::RoundedSmall,
     };
     std::set<std::string_view> seen;
     for (const Sprites::Recipe& recipe : Sprites::All()) {
@@ -88,7 +88,8 @@ TEST(GeneratedSprites, SlicedSpritesAreUniformAcrossTheirMiddle) {
         for (int y = 0; y < p.height; ++y)
             EXPECT_NEAR(p.At(midX - 1, y)[3], p.At(midX, y)[3], 2) << recipe.name << " row " << y;
         for (int x = 0; x < p.width; ++x)
-            EXPECT_NEAR(p.At(x, midY - 1)[3], p.At(x, midY)[3], 2) << recipe.name << " column " << x;
+            EXPECT_NEAR(p.At(x, midY - 1)[3], p.At(x, midY)[3], 2)
+                << recipe.name << " column " << x;
     }
 }
 

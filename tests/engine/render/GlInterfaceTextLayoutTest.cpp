@@ -86,7 +86,8 @@ std::vector<std::string> Lines(const std::vector<PlacedGlyph>& glyphs) {
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    const std::vector<PlacedGlyph>& LayOut(std::string_view source, const LayoutSettings& settings) {
+    const std::vector<PlacedGlyph>& LayOut(std::string_view source,
+                                           const LayoutSettings& settings) {
         ParseMarkup(source, runs, glm::vec4(1.0f));
         extent = layouter.Layout(runs, settings, font, placed);
         return placed;
@@ -119,16 +120,23 @@ TEST(Utf8Test, DecodesEveryLengthAndReplacesMalformedBytes) {
         {"two bytes", "\xC3\xA9", {0xE9}},
         {"hangul", "\xEA\xB0\x80", {0xAC00}},
         {"four bytes", "\xF0\x9F\x98\x80", {0x1F600}},
-        {"lone continuation", "\x80" "a", {bad, U'a'}},
+        {"lone continuation",
+         "\x80"
+         "a",
+         {bad, U'a'}},
         {"cut off", "\xEA\xB0", {bad, bad}},
-        {"broken sequence", "\xEA" "a", {bad, U'a'}},
+        {"broken sequence",
+         "\xEA"
+         "a",
+         {bad, U'a'}},
         {"overlong slash", "\xC0\xAF", {bad, bad}},
         {"surrogate", "\xED\xA0\x80", {bad, bad, bad}},
         {"past the last plane", "\xF4\x90\x80\x80", {bad, bad, bad, bad}},
     };
     for (const DecodeCase& c : cases) {
         std::vector<char32_t> decoded;
-        for (std::size_t pos = 0; pos < c.bytes.size();) decoded.push_back(NextCodepoint(c.bytes, pos));
+        for (std::size_t pos = 0; pos < c.bytes.size();)
+            decoded.push_back(NextCodepoint(c.bytes, pos));
         EXPECT_EQ(decoded, c.codepoints) << c.name;
     }
     std::size_t end = 2;

@@ -272,6 +272,29 @@ INSTANTIATE_TEST_SUITE_P(
                       FingersCase{"ThreeFingersDrag", 3, {30, 0}, {30, 0}, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CameraPress, AfterTwoFingersTheRemainingFingerDoesNotDragUntilRelease) {
+    Build();
+    const glm::vec2 left{240.0f, 800.0f};
+    const glm::vec2 right{300.0f, 800.0f};
+    Feed().TouchDown(0, left);
+    Feed().TouchDown(1, right);
+    driver.Frames(1);
+    Feed().TouchUp(1, right);
+    driver.Frames(1);
+    const glm::vec3 before = camT->Position();
+    for (int step = 1; step <= 10; ++step) {
+        Feed().TouchMoved(0, left + glm::vec2(0.0f, -20.0f * step));
+        driver.Frames(1);
+    }
+    EXPECT_EQ(camT->Position(), before);
+    Feed().TouchUp(0, left + glm::vec2(0.0f, -200.0f));
+    driver.Frames(1);
+
+    // A fresh press drags again.
+    driver.Drag(left, left + glm::vec2(0.0f, -200.0f), 0.2);
+    EXPECT_NE(camT->Position(), before);
+}
+
 struct PinchCase {
     const char* name;
     bool stagePlay;

@@ -18,8 +18,14 @@ class CameraFlight : public CameraFollow, public ::testing::WithParamInterface<g
 
 TEST_P(CameraFlight, TapFliesToTheNeighbourAndClearingFliesBackBeforeGivingDragBack) {
     Build(GetParam());
+    // The pose the camera returns to is the one it had when the flight began.
+    driver.Wheel(-0.5f);
+    driver.Drag({100.0f, 300.0f}, {120.0f, 320.0f}, 0.1);
+    const float startFieldOfView = cam->fieldOfView;
+    ASSERT_NE(startFieldOfView, StartFieldOfView);
     People& person = *neighbours[1];
     const glm::vec3 startPosition = camT->Position();
+    ASSERT_NE(startPosition, GetParam());
     const glm::quat startRotation = camT->Rotation();
     driver.Tap(ScreenOf(person));
     ASSERT_EQ(gm->mainCamTargetTransform, &person.GetTransform());
@@ -45,7 +51,7 @@ TEST_P(CameraFlight, TapFliesToTheNeighbourAndClearingFliesBackBeforeGivingDragB
     driver.Advance(0.1);
     EXPECT_TRUE(gm->_cameraControlEnable);
     ExpectNear(camT->Position(), startPosition, 1e-4f);
-    EXPECT_FLOAT_EQ(cam->fieldOfView, StartFieldOfView);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, startFieldOfView);
     driver.Drag({100.0f, 300.0f}, {160.0f, 360.0f}, 0.2);
     EXPECT_GT(glm::distance(camT->Position(), startPosition), 0.1f) << "the drag is back";
 }
