@@ -272,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(
                       FingersCase{"ThreeFingersDrag", 3, {30, 0}, {30, 0}, false, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Whole gestures add up: a turn by the first finger's total travel, a pinch by the change of the
+// squared distance between the fingers, however the frames cut them.
+TEST_F(CameraPress, WholeTurnAndPinchGesturesAddUp) {
+    Build();
+    driver.Turn(EmptyGround, 120.0f, 0.5);
+    EXPECT_NEAR(camT->EulerAngles().y, 120.0f * driver.FrameDelta() * 5.0f, 1e-3f);
+    EXPECT_NEAR(gm->sinY, std::sin(glm::radians(camT->EulerAngles().y)), 1e-5f)
+        << "the release takes the new heading";
+    EXPECT_FLOAT_EQ(cam->fieldOfView, StartFieldOfView);
+    driver.Pinch(EmptyGround, 100.0f, 300.0f, 0.5);
+    EXPECT_NEAR(cam->fieldOfView, StartFieldOfView - (300.0f * 300.0f - 100.0f * 100.0f) * 1e-4f,
+                1e-3f);
+    EXPECT_EQ(gm->mainCamTargetTransform, nullptr);
+}
+
 TEST_F(CameraPress, AfterTwoFingersTheRemainingFingerDoesNotDragUntilRelease) {
     Build();
     const glm::vec2 left{240.0f, 800.0f};
