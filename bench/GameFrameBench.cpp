@@ -1,0 +1,58 @@
+// Milliseconds per frame of the real game in its lobby under Mesa's software renderer at
+// 540 × 960: the sixth town at its top level with all eighty neighbours wandering, the walkable
+// surface, routines, tweens, the 3D picture and the interface drawn over it.
+// LOOKABOUT_BENCH_CAPTURE=game.png writes the first frame drawn.
+#include "engine/core/Screen.h"
+#include "engine/platform/Runtime.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Png.h"
+#include "engine/render/gl/GlInterfacePass.h"
+#include "engine/render/gl/OffscreenGl.h"
+#include "game/core/GameManager.h"
+#include "game/core/GameScene.h"
+
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void FinishedTowns(engine::PreferenceStore& store) {
+    store.SetInt("ClearStage", 4);
+    for (int i = 0; i <= 5; ++i) store.SetInt(fmt::format("StageLevel{}", i), 10);
+    store.SetInt("SelectedStage", 5);
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
+    std::string whyNot;
+    auto gl = engine::OffscreenGl::Create(whyNot);
+    if (!gl) {
+        state.SkipWithError(("no OpenGL context: " + whyNot).c_str());
+        return;
+    }
+    engine::Screen::SetSize(540, 960);
+    engine::Runtime runtime;
+    FinishedTowns(runtime.Prefs());
+    engine::GlInterfacePass interfacePass;
+    gl->SetOverlay(&interfacePass);
+    runtime.Loop().SetRenderer(gl.get());
+    runtime.GetScene().RegisterScene(game::kGameSceneIndex, game::BuildGameScene);
+    runtime.GetScene().LoadSceneNow(game::kGameSceneIndex);
+    for (int i = 0; i < 120; ++i) runtime.RunFrame(1.0f / 60.0f);  // everyone on their way
+    if (const char* path = std::getenv("LOOKABOUT_BENCH_CAPTURE"))
+        engine::WritePng(gl->Capture(), path);
+    for (auto _ : state) {
+        runtime.RunFrame(1.0f / 60.0f);
+        gl->Renderer().Finish();
+    }
+    state.counters["neighbours"] = game::GameManager::Instance()->peopleCount;
+    state.counters["triangles"] = static_cast<double>(gl->Renderer().LastFrameStats().triangles);
+    runtime.Loop().SetRenderer(nullptr);
+    gl->SetOverlay(nullptr);
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
