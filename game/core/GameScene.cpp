@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Skybox.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
@@ -90,6 +91,43 @@ engine::Camera& BuildMainCamera(engine::Scene& scene, GameManager& gm) {
     return camera;
 }
 
+// The small cameras behind the interface portraits: the target of a stage play, drawn with the
+// town around it, and a newly arrived neighbour, drawn alone on its own layer.
+engine::RenderTexture& PortraitTexture() {
+    static engine::RenderTexture texture(256, 256);
+    return texture;
+}
+
+engine::RenderTexture& CloseUpTexture() {
+    static engine::RenderTexture texture(256, 256);
+    return texture;
+}
+
+void BuildPortraitCameras(engine::Scene& scene, GameManager& gm) {
+    engine::GameObject& target = scene.CreateObject("TargetCamera");
+    engine::Camera& targetCamera = target.AddComponent<engine::Camera>();
+    targetCamera.targetTexture = &PortraitTexture();
+    targetCamera.fieldOfView = 35.0f;
+    targetCamera.depth = 1;
+    targetCamera.cullingMask = engine::Layers::MaskOf(engine::Layers::Default) |
+                               engine::Layers::MaskOf(engine::Layers::People);
+    // Looking down at a neighbour from just above and behind, as the target offset places it.
+    target.GetTransform().SetEulerAngles({50, 0, 0});
+    target.SetActive(false);
+    gm.targetCamTransform = &target.GetTransform();
+
+    engine::GameObject& closeUp = scene.CreateObject("NewPeopleCamera");
+    engine::Camera& closeUpCamera = closeUp.AddComponent<engine::Camera>();
+    closeUpCamera.targetTexture = &CloseUpTexture();
+    closeUpCamera.fieldOfView = 35.0f;
+    closeUpCamera.depth = 2;
+    closeUpCamera.cullingMask = engine::Layers::MaskOf(engine::Layers::NewPeople);
+    // Placed at the new neighbour plus (1.2, 1.7, 1.2), it looks back down at the face.
+    closeUp.GetTransform().SetEulerAngles({35, 225, 0});
+    closeUp.SetActive(false);
+    gm.newPeopleCamTransform = &closeUp.GetTransform();
+}
+
 void AddObstacles(engine::GameObject& prop, const std::vector<Footprint>& footprints,
                   engine::Scene& scene) {
     for (const Footprint& footprint : footprints) {
@@ -166,6 +204,7 @@ void BuildGameScene(engine::Scene& scene) {
     GameManager& gm = managerObject.AddComponent<GameManager>();
     gm.skyBox = BuildSkyAndLight(scene);
     BuildMainCamera(scene, gm);
+    BuildPortraitCameras(scene, gm);
     gm.cloudTransform = &BuildClouds(scene).GetTransform();
 
     for (int i = 0; i < kTownCount; ++i) gm.stages.push_back(&BuildLocation(scene, i));

@@ -24,7 +24,9 @@ float Ease(float weight, bool on, float amount) {
     return weight + ((on ? 1.0f : 0.0f) - weight) * amount;
 }
 
-float Wrap(float value, float period) { return std::fmod(value, period); }
+float Wrap(float value, float period) {
+    return std::fmod(value, period);
+}
 
 glm::quat Turn(float degrees, const glm::vec3& axis) {
     return glm::angleAxis(glm::radians(degrees), axis);
@@ -32,9 +34,13 @@ glm::quat Turn(float degrees, const glm::vec3& axis) {
 
 }  // namespace
 
-void CharacterAnimation::Awake() { _animator = GetGameObject().GetComponent<engine::Animator>(); }
+void CharacterAnimation::Awake() {
+    _animator = GetGameObject().GetComponent<engine::Animator>();
+}
 
-void CharacterAnimation::Update() { Step(engine::Time::DeltaTime()); }
+void CharacterAnimation::Update() {
+    Step(engine::Time::DeltaTime());
+}
 
 void CharacterAnimation::RemapReferences(const engine::CloneMap& map) {
     _rig.body = map.Remap(_rig.body);
@@ -59,7 +65,8 @@ void CharacterAnimation::Step(float deltaTime) {
     const bool walking = _animator && _animator->GetBool(kWalking);
     const bool texting = _animator && _animator->GetBool(kTexting);
     const bool waving = _animator && _animator->GetBool(kWaving) && !texting;
-    const bool idling = !_animator || _animator->GetBool(kIdling) || (!walking && !texting && !waving);
+    const bool idling =
+        !_animator || _animator->GetBool(kIdling) || (!walking && !texting && !waving);
 
     const float amount = 1.0f - std::exp(-std::max(blendPerSecond, 0.0f) * deltaTime);
     _walk = Ease(_walk, walking, amount);
@@ -69,15 +76,15 @@ void CharacterAnimation::Step(float deltaTime) {
     _clock = Wrap(_clock + deltaTime, 3600.0f);
     _walkPhase = Wrap(_walkPhase + deltaTime * walkCyclesPerSecond * kTau, kTau);
     _wavePhase = Wrap(_wavePhase + deltaTime * 2.4f * kTau, kTau);
-    Pose(deltaTime);
+    Pose();
 
     if (_rig.phone) {
-        const bool show = texting && _text > 0.25f;
+        const bool show = _text > 0.25f;
         if (_rig.phone->ActiveSelf() != show) _rig.phone->SetActive(show);
     }
 }
 
-void CharacterAnimation::Pose(float /*deltaTime*/) {
+void CharacterAnimation::Pose() {
     const float t = _clock + phase;
     const float stride = std::sin(_walkPhase);
 
@@ -106,8 +113,8 @@ void CharacterAnimation::Pose(float /*deltaTime*/) {
     if (_rig.head) {
         const float look = std::sin(t * 0.7f) * std::sin(t * 0.23f + 1.0f);
         const float yaw = 30.0f * look * _idle;
-        const float pitch = 26.0f * _text + 2.5f * std::sin(2.0f * _walkPhase) * _walk -
-                            4.0f * _wave;
+        const float pitch =
+            26.0f * _text + 2.5f * std::sin(2.0f * _walkPhase) * _walk - 4.0f * _wave;
         const float roll = 9.0f * std::sin(t * 3.0f) * _wave;
         _rig.head->SetLocalRotation(_rig.headRestRotation * Turn(yaw, kY) * Turn(pitch, kX) *
                                     Turn(roll, kZ));

@@ -73,7 +73,7 @@ protected:
     void Update() override;
 
 private:
-    void Pose(float deltaTime);
+    void Pose();
 
     CharacterRig _rig;
     engine::Animator* _animator = nullptr;

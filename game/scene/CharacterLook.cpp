@@ -66,8 +66,10 @@ bool HatCoversHair(HatStyle hat) {
         case HatStyle::TopHat:
         case HatStyle::ChefHat:
         case HatStyle::Beret:
-        case HatStyle::Crown: return true;
-        default: return false;
+        case HatStyle::Crown:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -79,10 +81,12 @@ bool HatTakesColor(HatStyle hat) {
 HairStyle DrawHair(engine::RandomSource& random, BodyShape body) {
     using H = HairStyle;
     if (body == BodyShape::Elder)
-        return Pick<H>(random, {{H::Bald, 2}, {H::Short, 2}, {H::Bun, 2}, {H::Curly, 1}, {H::Long, 1}});
-    if (body == BodyShape::Child)
         return Pick<H>(random,
-                       {{H::Pigtails, 2}, {H::Short, 2}, {H::Curly, 1}, {H::Ponytail, 1}, {H::Bun, 1}});
+                       {{H::Bald, 2}, {H::Short, 2}, {H::Bun, 2}, {H::Curly, 1}, {H::Long, 1}});
+    if (body == BodyShape::Child)
+        return Pick<H>(
+            random,
+            {{H::Pigtails, 2}, {H::Short, 2}, {H::Curly, 1}, {H::Ponytail, 1}, {H::Bun, 1}});
     return Pick<H>(random, {{H::Short, 3},
                             {H::Long, 2},
                             {H::Bun, 1.5f},
@@ -117,7 +121,8 @@ HandItem DrawItem(engine::RandomSource& random, BodyShape body) {
     using I = HandItem;
     if (body == BodyShape::Elder && Chance(random, 0.45f)) return I::Cane;
     const float balloon = body == BodyShape::Child ? 0.3f : 0.1f;
-    return Pick<I>(random, {{I::None, 0.66f}, {I::Balloon, balloon}, {I::Flower, 0.12f}, {I::IceCream, 0.1f}});
+    return Pick<I>(
+        random, {{I::None, 0.66f}, {I::Balloon, balloon}, {I::Flower, 0.12f}, {I::IceCream, 0.1f}});
 }
 
 int AccessoryCount(const CharacterLook& look) {
@@ -142,16 +147,18 @@ CharacterLook Draw(int number, engine::RandomSource& random) {
     look.hairColor = DrawHairColor(random, look.body, look.grade);
     look.topColor = random.Range(0, kClothColorCount);
     look.pattern = Pick<TopPattern>(
-        random, {{TopPattern::Plain, 0.55f}, {TopPattern::Stripes, 0.3f}, {TopPattern::Overalls, 0.15f}});
+        random,
+        {{TopPattern::Plain, 0.55f}, {TopPattern::Stripes, 0.3f}, {TopPattern::Overalls, 0.15f}});
     look.patternColor = OtherColor(random, look.topColor);
-    look.bottom = Pick<BottomStyle>(random, {{BottomStyle::Trousers, 0.5f},
-                                             {BottomStyle::Shorts, look.body == B::Child ? 0.4f : 0.22f},
-                                             {BottomStyle::Skirt, 0.28f}});
+    look.bottom =
+        Pick<BottomStyle>(random, {{BottomStyle::Trousers, 0.5f},
+                                   {BottomStyle::Shorts, look.body == B::Child ? 0.4f : 0.22f},
+                                   {BottomStyle::Skirt, 0.28f}});
     look.bottomColor = OtherColor(random, look.topColor);
     look.hat = DrawHat(random, look.grade);
     look.hatColor = random.Range(0, kClothColorCount);
-    if (HatCoversHair(look.hat) &&
-        (look.hair == HairStyle::Mohawk || look.hair == HairStyle::Bun || look.hair == HairStyle::Curly))
+    if (HatCoversHair(look.hat) && (look.hair == HairStyle::Mohawk || look.hair == HairStyle::Bun ||
+                                    look.hair == HairStyle::Curly))
         look.hair = Chance(random, 0.5f) ? HairStyle::Short : HairStyle::Long;
     const float roundGlasses = look.body == B::Elder ? 0.45f : 0.15f;
     look.glasses = Pick<GlassesStyle>(random, {{GlassesStyle::None, 1.0f - roundGlasses - 0.1f},
@@ -184,13 +191,27 @@ CharacterLook Draw(int number, engine::RandomSource& random) {
 void FitBudget(CharacterLook& look) {
     for (int step = 0; LookTriangleCount(look) > kNeighbourMaxTriangles && step < 8; ++step) {
         switch (step) {
-            case 0: look.item = look.item == HandItem::Cane ? look.item : HandItem::None; break;
-            case 1: look.scarf = false; break;
-            case 2: look.glasses = GlassesStyle::None; break;
-            case 3: look.bag = BagStyle::None; break;
-            case 4: look.item = HandItem::None; break;
-            case 5: look.pattern = TopPattern::Plain; break;
-            case 6: look.hair = HairStyle::Short; break;
+            case 0:
+                look.item = look.item == HandItem::Cane ? look.item : HandItem::None;
+                break;
+            case 1:
+                look.scarf = false;
+                break;
+            case 2:
+                look.glasses = GlassesStyle::None;
+                break;
+            case 3:
+                look.bag = BagStyle::None;
+                break;
+            case 4:
+                look.item = HandItem::None;
+                break;
+            case 5:
+                look.pattern = TopPattern::Plain;
+                break;
+            case 6:
+                look.hair = HairStyle::Short;
+                break;
             default:
                 // Under a hat that covers it, hair hardly shows anyway.
                 if (HatCoversHair(look.hat)) look.hair = HairStyle::Bald;
@@ -253,8 +274,9 @@ CharacterLook GenerateLook(int number, const CharacterLook* earlier, int earlier
             bestNearest = nearest;
         }
     }
-    engine::Log::Warning("neighbour {}: no look stood apart by {} features; using one that differs by {}",
-                         number, kMinimumDifferences, bestNearest);
+    engine::Log::Warning(
+        "neighbour {}: no look stood apart by {} features; using one that differs by {}", number,
+        kMinimumDifferences, bestNearest);
     return best;
 }
 
@@ -295,26 +317,33 @@ glm::vec4 ClothColor(int index) {
 
 glm::vec4 HatTint(const CharacterLook& look) {
     switch (look.hat) {
-        case HatStyle::StrawHat: return P::Rgb(244, 216, 150);
-        case HatStyle::ChefHat: return P::kWhite;
-        case HatStyle::Crown: return P::kWhite;  // its gold and gems are in the mesh
-        default: return ClothColor(look.hatColor);
+        case HatStyle::StrawHat:
+            return P::Rgb(244, 216, 150);
+        case HatStyle::ChefHat:
+            return P::kWhite;
+        case HatStyle::Crown:
+            return P::kWhite;  // its gold and gems are in the mesh
+        default:
+            return ClothColor(look.hatColor);
     }
 }
 
 std::string DescribeLook(const CharacterLook& look) {
-    static constexpr const char* kBodies[] = {"regular", "tall", "short", "round", "slim", "child", "elder"};
-    static constexpr const char* kHair[] = {"short", "long", "bun", "pigtails", "bald", "mohawk", "curly", "ponytail"};
-    static constexpr const char* kHats[] = {"no hat", "cap", "beanie", "straw hat", "top hat",
-                                            "chef hat", "beret", "bow", "headphones", "crown"};
-    return fmt::format("#{} grade {}: {} body, skin {}, {} hair {}, top {} pattern {}/{}, bottom {}/{}, {} {}, "
-                       "glasses {}, bag {}, scarf {}, item {}",
-                       look.number, look.grade, kBodies[static_cast<int>(look.body)], look.skin,
-                       kHair[static_cast<int>(look.hair)], look.hairColor, look.topColor,
-                       static_cast<int>(look.pattern), look.patternColor, static_cast<int>(look.bottom),
-                       look.bottomColor, kHats[static_cast<int>(look.hat)], look.hatColor,
-                       static_cast<int>(look.glasses), static_cast<int>(look.bag), look.scarf,
-                       static_cast<int>(look.item));
+    static constexpr const char* kBodies[] = {"regular", "tall",  "short", "round",
+                                              "slim",    "child", "elder"};
+    static constexpr const char* kHair[] = {"short", "long",   "bun",   "pigtails",
+                                            "bald",  "mohawk", "curly", "ponytail"};
+    static constexpr const char* kHats[] = {"no hat",   "cap",   "beanie", "straw hat",  "top hat",
+                                            "chef hat", "beret", "bow",    "headphones", "crown"};
+    return fmt::format(
+        "#{} grade {}: {} body, skin {}, {} hair {}, top {} pattern {}/{}, bottom {}/{}, {} {}, "
+        "glasses {}, bag {}, scarf {}, item {}",
+        look.number, look.grade, kBodies[static_cast<int>(look.body)], look.skin,
+        kHair[static_cast<int>(look.hair)], look.hairColor, look.topColor,
+        static_cast<int>(look.pattern), look.patternColor, static_cast<int>(look.bottom),
+        look.bottomColor, kHats[static_cast<int>(look.hat)], look.hatColor,
+        static_cast<int>(look.glasses), static_cast<int>(look.bag), look.scarf,
+        static_cast<int>(look.item));
 }
 
 }  // namespace game

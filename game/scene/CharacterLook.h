@@ -21,12 +21,30 @@ int NeighbourGrade(int number);
 
 enum class BodyShape : std::uint8_t { Regular, Tall, Short, Round, Slim, Child, Elder, Count };
 enum class HairStyle : std::uint8_t {
-    Short, Long, Bun, Pigtails, Bald, Mohawk, Curly, Ponytail, Count
+    Short,
+    Long,
+    Bun,
+    Pigtails,
+    Bald,
+    Mohawk,
+    Curly,
+    Ponytail,
+    Count
 };
 enum class TopPattern : std::uint8_t { Plain, Stripes, Overalls, Count };
 enum class BottomStyle : std::uint8_t { Trousers, Shorts, Skirt, Count };
 enum class HatStyle : std::uint8_t {
-    None, Cap, Beanie, StrawHat, TopHat, ChefHat, Beret, Bow, Headphones, Crown, Count
+    None,
+    Cap,
+    Beanie,
+    StrawHat,
+    TopHat,
+    ChefHat,
+    Beret,
+    Bow,
+    Headphones,
+    Crown,
+    Count
 };
 enum class GlassesStyle : std::uint8_t { None, Round, Shades, Count };
 enum class BagStyle : std::uint8_t { None, Backpack, ShoulderBag, Count };

@@ -27,7 +27,8 @@ void AddCloud(Mesh& clouds, const glm::vec3& center, float size, engine::RandomS
     for (int i = 0; i < puffs; ++i) {
         const float along = (float(i) - float(puffs - 1) * 0.5f) * size * 0.55f;
         const float radius = size * random.Range(0.45f, 0.7f) * (i == puffs / 2 ? 1.25f : 1.0f);
-        const glm::vec3 at(along, random.Range(0.0f, 0.25f) * size, random.Range(-0.25f, 0.25f) * size);
+        const glm::vec3 at(along, random.Range(0.0f, 0.25f) * size,
+                           random.Range(-0.25f, 0.25f) * size);
         cloud.Append(engine::Shapes::Sphere(radius, 7, 5, palette::kCloud),
                      engine::Pose(at, glm::vec3(0.0f), {1.0f, 0.62f, 0.9f}));
     }
@@ -45,9 +46,11 @@ void AddRing(Mesh& clouds, int count, float radiusMin, float radiusMax, float yM
              float sizeMin, float sizeMax, engine::RandomSource& random) {
     for (int i = 0; i < count; ++i) {
         // Spread evenly round the ring, jittered, so no side of the view is left bare.
-        const float angle = glm::two_pi<float>() * (float(i) + random.Range(0.0f, 0.7f)) / float(count);
+        const float angle =
+            glm::two_pi<float>() * (float(i) + random.Range(0.0f, 0.7f)) / float(count);
         const float radius = random.Range(radiusMin, radiusMax);
-        const glm::vec3 at(std::cos(angle) * radius, random.Range(yMin, yMax), std::sin(angle) * radius);
+        const glm::vec3 at(std::cos(angle) * radius, random.Range(yMin, yMax),
+                           std::sin(angle) * radius);
         AddCloud(clouds, at, random.Range(sizeMin, sizeMax), random);
     }
 }

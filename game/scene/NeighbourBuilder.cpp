@@ -40,12 +40,49 @@ const glm::vec4 kWhite(1.0f);
 const glm::vec4 kShoe(0.32f, 0.3f, 0.34f, 1.0f);
 
 enum class Part : int {
-    ShadowCarrier, Head, Face,
-    HairShort, HairLong, HairBun, HairPigtails, HairMohawk, HairCurly, HairPonytail,
-    Torso, Stripes, Overalls, Buttons, Sleeve, Hand, Leg, Trousers, Shorts, Skirt,
-    Cap, Beanie, StrawHat, TopHat, ChefHat, Beret, Bow, Headphones, Crown,
-    RoundGlasses, Shades, Backpack, ShoulderBag, Scarf, Cape,
-    Balloon, Flower, IceCream, Cane, Sparkle, Phone, Marker, Coin,
+    ShadowCarrier,
+    Head,
+    Face,
+    HairShort,
+    HairLong,
+    HairBun,
+    HairPigtails,
+    HairMohawk,
+    HairCurly,
+    HairPonytail,
+    Torso,
+    Stripes,
+    Overalls,
+    Buttons,
+    Sleeve,
+    Hand,
+    Leg,
+    Trousers,
+    Shorts,
+    Skirt,
+    Cap,
+    Beanie,
+    StrawHat,
+    TopHat,
+    ChefHat,
+    Beret,
+    Bow,
+    Headphones,
+    Crown,
+    RoundGlasses,
+    Shades,
+    Backpack,
+    ShoulderBag,
+    Scarf,
+    Cape,
+    Balloon,
+    Flower,
+    IceCream,
+    Cane,
+    Sparkle,
+    Phone,
+    Marker,
+    Coin,
     Count
 };
 
@@ -60,7 +97,9 @@ void HairCap(Kit& k, int segments = 9, int rings = 5) {
 Mesh BuildHair(Part part) {
     Kit k;
     switch (part) {
-        case Part::HairShort: HairCap(k); break;
+        case Part::HairShort:
+            HairCap(k);
+            break;
         case Part::HairLong:
             HairCap(k);
             k.Sphere({0, -0.5f, -0.5f}, 1.0f, kWhite, 7, 4, {1.05f, 1.1f, 0.55f});
@@ -82,8 +121,10 @@ Mesh BuildHair(Part part) {
             break;
         case Part::HairCurly: {
             HairCap(k, 6, 4);
-            const glm::vec4 puffs[] = {{0, 1.0f, 0.15f, 0.44f},      {-0.66f, 0.7f, -0.15f, 0.42f},
-                                       {0.66f, 0.7f, -0.15f, 0.42f}, {-0.45f, 0.5f, -0.75f, 0.44f},
+            const glm::vec4 puffs[] = {{0, 1.0f, 0.15f, 0.44f},
+                                       {-0.66f, 0.7f, -0.15f, 0.42f},
+                                       {0.66f, 0.7f, -0.15f, 0.42f},
+                                       {-0.45f, 0.5f, -0.75f, 0.44f},
                                        {0.45f, 0.5f, -0.75f, 0.44f}};
             for (const glm::vec4& p : puffs) k.Sphere(glm::vec3(p), p.w, kWhite, 5, 3);
             break;
@@ -94,7 +135,8 @@ Mesh BuildHair(Part part) {
                   Pose({0, 0.05f, -1.25f}, {-20.0f, 0, 0}, {0.32f, 0.75f, 0.32f}));
             k.Sphere({0, 0.62f, -1.08f}, 0.14f, P::Shade(kWhite, 0.6f), 4, 2);
             break;
-        default: break;
+        default:
+            break;
     }
     return std::move(k.mesh);
 }
@@ -121,32 +163,32 @@ Mesh BuildHat(Part part) {
         }
         case Part::Beanie: {
             const glm::vec2 dome[] = {{1.03f, 0.42f}, {0.95f, 0.8f}, {0.6f, 1.08f}, {0, 1.16f}};
-            k.Add(shapes::StripedBand(1.08f, 1.08f, 0.3f, 8, P::Shade(kWhite, 0.8f), P::Shade(kWhite, 0.8f)),
+            k.Add(shapes::StripedBand(1.08f, 1.08f, 0.3f, 8, P::Shade(kWhite, 0.8f),
+                                      P::Shade(kWhite, 0.8f)),
                   Pose({0, 0.14f, 0}));
             k.Add(shapes::Lathe(dome, 8, kWhite, false));
             k.Sphere({0, 1.25f, 0}, 0.28f, kWhite, 5, 3);
             break;
         }
-        case Part::StrawHat:
-        {
+        case Part::StrawHat: {
             const glm::vec2 crown[] = {{1.0f, 0.45f}, {0.88f, 1.05f}};
             k.Cylinder({0, 0.42f, 0}, 1.85f, 0.07f, kWhite, 10);
             k.Add(shapes::Lathe(crown, 8, kWhite, false));
-            k.Add(shapes::StripedBand(1.02f, 0.98f, 0.17f, 8, {1.0f, 0.42f, 0.5f, 1.0f}, {1.0f, 0.42f, 0.5f, 1.0f}),
+            k.Add(shapes::StripedBand(1.02f, 0.98f, 0.17f, 8, {1.0f, 0.42f, 0.5f, 1.0f},
+                                      {1.0f, 0.42f, 0.5f, 1.0f}),
                   Pose({0, 0.47f, 0}));
-        }
-            break;
-        case Part::TopHat:
-        {
+        } break;
+        case Part::TopHat: {
             const glm::vec2 crown[] = {{0.82f, 0.6f}, {0.82f, 1.75f}};
             k.Cylinder({0, 0.55f, 0}, 1.3f, 0.08f, kWhite, 8);
             k.Add(shapes::Lathe(crown, 8, kWhite, false));
-            k.Add(shapes::StripedBand(0.84f, 0.84f, 0.22f, 8, {1.0f, 0.5f, 0.5f, 1.0f}, {1.0f, 0.5f, 0.5f, 1.0f}),
+            k.Add(shapes::StripedBand(0.84f, 0.84f, 0.22f, 8, {1.0f, 0.5f, 0.5f, 1.0f},
+                                      {1.0f, 0.5f, 0.5f, 1.0f}),
                   Pose({0, 0.64f, 0}));
-        }
-            break;
+        } break;
         case Part::ChefHat:
-            k.Add(shapes::StripedBand(0.98f, 1.02f, 0.42f, 10, kWhite, kWhite), Pose({0, 0.38f, 0}));
+            k.Add(shapes::StripedBand(0.98f, 1.02f, 0.42f, 10, kWhite, kWhite),
+                  Pose({0, 0.38f, 0}));
             k.Sphere({0, 1.12f, 0}, 1.0f, kWhite, 8, 4, {1.15f, 0.6f, 1.15f});
             break;
         case Part::Beret:
@@ -187,7 +229,8 @@ Mesh BuildHat(Part part) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return std::move(k.mesh);
 }
@@ -196,7 +239,8 @@ Mesh BuildGlasses(Part part) {
     Kit k;
     if (part == Part::RoundGlasses) {
         for (float x : {-0.36f, 0.36f})
-            k.Add(engine::Shapes::Cylinder(0.25f, 0.06f, 6, kWhite), Pose({x, 0.04f, 0.97f}, {90.0f, 0, 0}));
+            k.Add(engine::Shapes::Cylinder(0.25f, 0.06f, 6, kWhite),
+                  Pose({x, 0.04f, 0.97f}, {90.0f, 0, 0}));
         k.Box({0, 0.06f, 1.0f}, {0.3f, 0.05f, 0.05f}, kWhite);
     } else {
         for (float x : {-0.34f, 0.34f}) k.Box({x, -0.07f, 0.96f}, {0.44f, 0.26f, 0.06f}, P::kInk);
@@ -219,14 +263,17 @@ float TorsoRadius(float y) {
 }
 
 void Band(Kit& k, float y0, float y1, const glm::vec4& color) {
-    k.Add(shapes::StripedBand(TorsoRadius(y0) * 1.05f, TorsoRadius(y1) * 1.05f, y1 - y0, 8, color, color),
+    k.Add(shapes::StripedBand(TorsoRadius(y0) * 1.05f, TorsoRadius(y1) * 1.05f, y1 - y0, 8, color,
+                              color),
           Pose({0, y0, 0}));
 }
 
 Mesh BuildTorsoPart(Part part) {
     Kit k;
     switch (part) {
-        case Part::Torso: k.Add(shapes::Lathe(kTorsoProfile, 8, kWhite)); break;
+        case Part::Torso:
+            k.Add(shapes::Lathe(kTorsoProfile, 8, kWhite));
+            break;
         case Part::Stripes:
             Band(k, 0.36f, 0.5f, kWhite);
             Band(k, 0.62f, 0.76f, kWhite);
@@ -247,7 +294,8 @@ Mesh BuildTorsoPart(Part part) {
         case Part::Backpack:
             k.Box({0, 0.3f, -0.6f}, {0.74f, 0.62f, 0.34f}, kWhite);
             k.Box({0, 0.78f, -0.6f}, {0.76f, 0.2f, 0.36f}, P::Shade(kWhite, 0.8f));
-            for (float x : {-0.22f, 0.22f}) k.Box({x, 0.32f, 0.485f}, {0.09f, 0.55f, 0.04f}, P::Shade(kWhite, 0.8f));
+            for (float x : {-0.22f, 0.22f})
+                k.Box({x, 0.32f, 0.485f}, {0.09f, 0.55f, 0.04f}, P::Shade(kWhite, 0.8f));
             break;
         case Part::ShoulderBag:
             k.Bar({-0.3f, 0.97f, 0.05f}, {0.05f, 0.6f, 0.52f}, 0.07f, P::Shade(kWhite, 0.8f));
@@ -267,7 +315,8 @@ Mesh BuildTorsoPart(Part part) {
             k.Box({0, 0.88f, -0.1f}, {0.86f, 0.1f, 0.7f}, kWhite);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return std::move(k.mesh);
 }
@@ -278,13 +327,17 @@ Mesh BuildLimb(Part part) {
     Kit k;
     switch (part) {
         case Part::Sleeve: {
-            const glm::vec2 profile[] = {{0.0f, 0.14f}, {0.5f, 0.0f}, {0.45f, -0.95f}, {0.0f, -1.0f}};
+            const glm::vec2 profile[] = {
+                {0.0f, 0.14f}, {0.5f, 0.0f}, {0.45f, -0.95f}, {0.0f, -1.0f}};
             k.Add(shapes::Lathe(profile, 6, kWhite));
             break;
         }
-        case Part::Hand: k.Sphere({0, 0, 0}, 1.0f, kWhite, 5, 3); break;
+        case Part::Hand:
+            k.Sphere({0, 0, 0}, 1.0f, kWhite, 5, 3);
+            break;
         case Part::Leg: {
-            const glm::vec2 profile[] = {{0.0f, 0.12f}, {0.5f, 0.0f}, {0.46f, -0.9f}, {0.0f, -0.97f}};
+            const glm::vec2 profile[] = {
+                {0.0f, 0.12f}, {0.5f, 0.0f}, {0.46f, -0.9f}, {0.0f, -0.97f}};
             k.Add(shapes::Lathe(profile, 6, kWhite));
             k.Box({0, -1.0f, 0.2f}, {1.15f, 0.14f, 1.6f}, kShoe);
             break;
@@ -305,19 +358,21 @@ Mesh BuildLimb(Part part) {
             k.Add(shapes::Lathe(profile, 10, kWhite, false, false));
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return std::move(k.mesh);
 }
 
-// ---- things held, worn extras and markers (world units unless said) ------------------------------
+// ---- things held, worn extras and markers (world units unless said)
+// ------------------------------
 
 Mesh BuildExtra(Part part) {
     Kit k;
     switch (part) {
         case Part::ShadowCarrier:  // one speck inside the hips: it only carries the blob shadow
-            shapes::AddFlatTriangle(k.mesh, {-0.02f, 0.24f, 0}, {0.02f, 0.24f, 0}, {0, 0.27f, 0}, kShoe,
-                                    {0, 0, -1});
+            shapes::AddFlatTriangle(k.mesh, {-0.02f, 0.24f, 0}, {0.02f, 0.24f, 0}, {0, 0.27f, 0},
+                                    kShoe, {0, 0, -1});
             break;
         case Part::Balloon:
             k.Bar({0, 0, 0}, {0, 1.0f, 0.06f}, 0.012f, kWhite);
@@ -346,7 +401,8 @@ Mesh BuildExtra(Part part) {
             k.Box({0, -0.063f, 0.012f}, {0.074f, 0.12f, 0.006f}, P::kSkyCyan);
             break;
         case Part::Marker:
-            k.Add(engine::Shapes::Cone(0.2f, 0.34f, 8, P::kYellow), Pose({0, 0.17f, 0}, {180.0f, 0, 0}));
+            k.Add(engine::Shapes::Cone(0.2f, 0.34f, 8, P::kYellow),
+                  Pose({0, 0.17f, 0}, {180.0f, 0, 0}));
             k.Box({0, 0.34f, 0}, {0.12f, 0.26f, 0.12f}, P::kYellow);
             k.Add(engine::Shapes::Torus(0.34f, 0.05f, 16, 3, P::kPink), Pose({0, 0.2f, 0}));
             break;
@@ -355,11 +411,13 @@ Mesh BuildExtra(Part part) {
             k.Add(engine::Shapes::Cylinder(0.3f, 0.07f, 14, P::kGold), upright);
             k.Add(engine::Shapes::Cylinder(0.22f, 0.085f, 14, P::Shade(P::kGold, 0.85f)), upright);
             for (float z : {-0.045f, 0.045f})
-                k.Add(shapes::Star(0.13f, 0.055f, 0.02f, 5, P::Shade(P::kGold, 1.3f)), Pose({0, 0, z}));
+                k.Add(shapes::Star(0.13f, 0.055f, 0.02f, 5, P::Shade(P::kGold, 1.3f)),
+                      Pose({0, 0, z}));
             k.Bar({0, -0.3f, 0}, {0, -0.65f, 0}, 0.015f, kWhite);
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return std::move(k.mesh);
 }
@@ -371,14 +429,16 @@ Mesh BuildPart(Part part) {
             k.Sphere({0, 0, 0}, 1.0f, kWhite, 10, 6);
             return std::move(k.mesh);
         }
-        case Part::Face: return BuildFace();
+        case Part::Face:
+            return BuildFace();
         case Part::HairShort:
         case Part::HairLong:
         case Part::HairBun:
         case Part::HairPigtails:
         case Part::HairMohawk:
         case Part::HairCurly:
-        case Part::HairPonytail: return BuildHair(part);
+        case Part::HairPonytail:
+            return BuildHair(part);
         case Part::Torso:
         case Part::Stripes:
         case Part::Overalls:
@@ -386,13 +446,15 @@ Mesh BuildPart(Part part) {
         case Part::Backpack:
         case Part::ShoulderBag:
         case Part::Scarf:
-        case Part::Cape: return BuildTorsoPart(part);
+        case Part::Cape:
+            return BuildTorsoPart(part);
         case Part::Sleeve:
         case Part::Hand:
         case Part::Leg:
         case Part::Trousers:
         case Part::Shorts:
-        case Part::Skirt: return BuildLimb(part);
+        case Part::Skirt:
+            return BuildLimb(part);
         case Part::Cap:
         case Part::Beanie:
         case Part::StrawHat:
@@ -401,10 +463,13 @@ Mesh BuildPart(Part part) {
         case Part::Beret:
         case Part::Bow:
         case Part::Headphones:
-        case Part::Crown: return BuildHat(part);
+        case Part::Crown:
+            return BuildHat(part);
         case Part::RoundGlasses:
-        case Part::Shades: return BuildGlasses(part);
-        default: return BuildExtra(part);
+        case Part::Shades:
+            return BuildGlasses(part);
+        default:
+            return BuildExtra(part);
     }
 }
 
@@ -434,29 +499,39 @@ int Triangles(Part part) {
 
 Part HairPart(HairStyle hair) {
     switch (hair) {
-        case HairStyle::Long: return Part::HairLong;
-        case HairStyle::Bun: return Part::HairBun;
-        case HairStyle::Pigtails: return Part::HairPigtails;
-        case HairStyle::Mohawk: return Part::HairMohawk;
-        case HairStyle::Curly: return Part::HairCurly;
-        case HairStyle::Ponytail: return Part::HairPonytail;
-        default: return Part::HairShort;
+        case HairStyle::Long:
+            return Part::HairLong;
+        case HairStyle::Bun:
+            return Part::HairBun;
+        case HairStyle::Pigtails:
+            return Part::HairPigtails;
+        case HairStyle::Mohawk:
+            return Part::HairMohawk;
+        case HairStyle::Curly:
+            return Part::HairCurly;
+        case HairStyle::Ponytail:
+            return Part::HairPonytail;
+        default:
+            return Part::HairShort;
     }
 }
 
 Part HatPart(HatStyle hat) {
-    constexpr Part kHats[] = {Part::Count,  Part::Cap,   Part::Beanie, Part::StrawHat,   Part::TopHat,
-                              Part::ChefHat, Part::Beret, Part::Bow,    Part::Headphones, Part::Crown};
+    constexpr Part kHats[] = {Part::Count,      Part::Cap,     Part::Beanie, Part::StrawHat,
+                              Part::TopHat,     Part::ChefHat, Part::Beret,  Part::Bow,
+                              Part::Headphones, Part::Crown};
     return kHats[static_cast<int>(hat)];
 }
 
 Part BottomPart(BottomStyle bottom) {
-    return bottom == BottomStyle::Skirt ? Part::Skirt
-                                        : (bottom == BottomStyle::Shorts ? Part::Shorts : Part::Trousers);
+    return bottom == BottomStyle::Skirt
+               ? Part::Skirt
+               : (bottom == BottomStyle::Shorts ? Part::Shorts : Part::Trousers);
 }
 
 Part ItemPart(HandItem item) {
-    constexpr Part kItems[] = {Part::Count, Part::Balloon, Part::Flower, Part::IceCream, Part::Cane};
+    constexpr Part kItems[] = {Part::Count, Part::Balloon, Part::Flower, Part::IceCream,
+                               Part::Cane};
     return kItems[static_cast<int>(item)];
 }
 
@@ -511,19 +586,25 @@ PropMotion& AddMotion(GameObject& object, float spin, float bobHeight, float bob
     motion.spinDegreesPerSecond = spin;
     motion.bobHeight = bobHeight;
     motion.bobPerSecond = bobPerSecond;
-    motion.SetRestPose(object.GetTransform().LocalPosition(), object.GetTransform().LocalRotation());
+    motion.SetRestPose(object.GetTransform().LocalPosition(),
+                       object.GetTransform().LocalRotation());
     return motion;
 }
 
 float HatHeight(HatStyle hat) {
     switch (hat) {
-        case HatStyle::TopHat: return 0.8f;
-        case HatStyle::ChefHat: return 0.7f;
-        case HatStyle::Crown: return 0.5f;
+        case HatStyle::TopHat:
+            return 0.8f;
+        case HatStyle::ChefHat:
+            return 0.7f;
+        case HatStyle::Crown:
+            return 0.5f;
         case HatStyle::None:
         case HatStyle::Bow:
-        case HatStyle::Headphones: return 0.2f;
-        default: return 0.3f;
+        case HatStyle::Headphones:
+            return 0.2f;
+        default:
+            return 0.3f;
     }
 }
 
@@ -543,7 +624,8 @@ struct Builder {
         rig.head = &t;
         Piece(scene, "Face", t, Part::Face, kWhite, glm::vec3(0.0f));
         if (look.hair != HairStyle::Bald)
-            Piece(scene, "Hair", t, HairPart(look.hair), HairColor(look.hairColor), glm::vec3(0.0f));
+            Piece(scene, "Hair", t, HairPart(look.hair), HairColor(look.hairColor),
+                  glm::vec3(0.0f));
         if (look.hat != HatStyle::None)
             Piece(scene, "Hat", t, HatPart(look.hat), HatTint(look), glm::vec3(0.0f));
         if (look.glasses != GlassesStyle::None)
@@ -560,15 +642,20 @@ struct Builder {
 
     void TorsoDetails(Transform& shape) {
         if (look.pattern == TopPattern::Stripes)
-            Piece(scene, "Stripes", shape, Part::Stripes, ClothColor(look.patternColor), glm::vec3(0.0f));
+            Piece(scene, "Stripes", shape, Part::Stripes, ClothColor(look.patternColor),
+                  glm::vec3(0.0f));
         if (look.pattern == TopPattern::Overalls)
-            Piece(scene, "Overalls", shape, Part::Overalls, ClothColor(look.patternColor), glm::vec3(0.0f));
+            Piece(scene, "Overalls", shape, Part::Overalls, ClothColor(look.patternColor),
+                  glm::vec3(0.0f));
         if (look.goldTrim) Piece(scene, "Buttons", shape, Part::Buttons, kWhite, glm::vec3(0.0f));
         if (look.bag != BagStyle::None)
-            Piece(scene, "Bag", shape, look.bag == BagStyle::Backpack ? Part::Backpack : Part::ShoulderBag,
+            Piece(scene, "Bag", shape,
+                  look.bag == BagStyle::Backpack ? Part::Backpack : Part::ShoulderBag,
                   ClothColor(look.bagColor), glm::vec3(0.0f));
-        if (look.scarf) Piece(scene, "Scarf", shape, Part::Scarf, ClothColor(look.scarfColor), glm::vec3(0.0f));
-        if (look.cape) Piece(scene, "Cape", shape, Part::Cape, ClothColor(look.capeColor), glm::vec3(0.0f));
+        if (look.scarf)
+            Piece(scene, "Scarf", shape, Part::Scarf, ClothColor(look.scarfColor), glm::vec3(0.0f));
+        if (look.cape)
+            Piece(scene, "Cape", shape, Part::Cape, ClothColor(look.capeColor), glm::vec3(0.0f));
     }
 
     glm::vec3 Shoulder(float side) const {
@@ -610,9 +697,11 @@ struct Builder {
                   {0, -b.armLength, 0}, glm::vec3(b.armRadius * 1.3f));
             if (right && look.item != HandItem::None) {
                 const float handHeight = b.legLength + b.torsoHeight * 0.84f - b.armLength;
-                const glm::vec3 scale = look.item == HandItem::Cane ? glm::vec3(1.0f, handHeight, 1.0f)
-                                                                    : glm::vec3(1.0f);
-                const glm::vec4 tint = look.item == HandItem::Balloon ? ClothColor(look.itemColor) : kWhite;
+                const glm::vec3 scale = look.item == HandItem::Cane
+                                            ? glm::vec3(1.0f, handHeight, 1.0f)
+                                            : glm::vec3(1.0f);
+                const glm::vec4 tint =
+                    look.item == HandItem::Balloon ? ClothColor(look.itemColor) : kWhite;
                 Piece(scene, "HandItem", arm.GetTransform(), ItemPart(look.item), tint,
                       {0, -b.armLength, 0.02f}, scale);
             }
@@ -639,11 +728,14 @@ struct Builder {
 
     void Overhead(Transform& root) {
         const float top = HeadTopHeight(look.body) + HatHeight(look.hat);
-        GameObject& marker = Piece(scene, kSelectedMarkerName, root, Part::Marker, kWhite, {0, top + 0.35f, 0});
+        GameObject& marker =
+            Piece(scene, kSelectedMarkerName, root, Part::Marker, kWhite, {0, top + 0.35f, 0});
         AddMotion(marker, 90.0f, 0.1f, 1.2f);
         marker.SetActive(false);
-        GameObject& coin = Piece(scene, kCoinBalloonName, root, Part::Coin, kWhite, {0, top + 0.75f, 0});
-        AddMotion(coin, 70.0f, 0.07f, 0.6f);
+        GameObject& coin =
+            Piece(scene, kCoinBalloonName, root, Part::Coin, kWhite, {0, top + 0.75f, 0});
+        // No spin: the game turns the coin's face toward the camera while it shows.
+        AddMotion(coin, 0.0f, 0.07f, 0.6f);
         coin.SetActive(false);
     }
 
@@ -669,9 +761,9 @@ struct Builder {
         rig.torso = &torso.GetTransform();
         rig.torsoRest = torso.GetTransform().LocalPosition();
         rig.torsoRestRotation = lean;
-        GameObject& shape = Piece(scene, "TorsoShape", torso.GetTransform(), Part::Torso,
-                                  ClothColor(look.topColor), glm::vec3(0.0f),
-                                  {2.0f * b.torsoRadiusX, b.torsoHeight, 2.0f * b.torsoRadiusZ});
+        GameObject& shape =
+            Piece(scene, "TorsoShape", torso.GetTransform(), Part::Torso, ClothColor(look.topColor),
+                  glm::vec3(0.0f), {2.0f * b.torsoRadiusX, b.torsoHeight, 2.0f * b.torsoRadiusZ});
         TorsoDetails(shape.GetTransform());
         Head(torso.GetTransform());
         // An elder's stoop is given back at the neck, so they still look ahead.
@@ -713,7 +805,9 @@ float HeadTopHeight(BodyShape body) {
     return b.legLength - 0.03f + b.torsoHeight + b.headRadius * 1.78f;
 }
 
-std::string NeighbourName(int number) { return fmt::format("{}.Neighbour", number); }
+std::string NeighbourName(int number) {
+    return fmt::format("{}.Neighbour", number);
+}
 
 int NeighbourNumberFromName(std::string_view name) {
     const std::size_t dot = name.find('.');

@@ -23,7 +23,9 @@ namespace P = game::palette;
 
 constexpr float kTau = glm::two_pi<float>();
 
-glm::vec3 Ring(float angle) { return {std::cos(angle), 0.0f, -std::sin(angle)}; }
+glm::vec3 Ring(float angle) {
+    return {std::cos(angle), 0.0f, -std::sin(angle)};
+}
 
 std::uint32_t AddVertex(Mesh& mesh, const glm::vec3& p, const glm::vec3& n, const glm::vec4& c) {
     mesh.positions.push_back(p);
@@ -32,7 +34,9 @@ std::uint32_t AddVertex(Mesh& mesh, const glm::vec3& p, const glm::vec3& n, cons
     return static_cast<std::uint32_t>(mesh.positions.size() - 1);
 }
 
-bool Same(const glm::vec2& a, const glm::vec2& b) { return glm::length(a - b) < 1e-5f; }
+bool Same(const glm::vec2& a, const glm::vec2& b) {
+    return glm::length(a - b) < 1e-5f;
+}
 
 int Segments(int segments) {
     if (segments >= 3) return segments;
@@ -71,8 +75,8 @@ void AddCap(Mesh& mesh, float radius, float y, int segments, const glm::vec4& co
 
 // ---- meshes ------------------------------------------------------------------------------------
 
-Mesh Lathe(std::span<const glm::vec2> profile, int segments, const glm::vec4& color,
-           bool capBottom, bool capTop) {
+Mesh Lathe(std::span<const glm::vec2> profile, int segments, const glm::vec4& color, bool capBottom,
+           bool capTop) {
     Mesh mesh;
     if (profile.size() < 2) {
         engine::Log::Warning("town shapes: a lathe needs two profile points, got {}; left empty",
@@ -115,8 +119,8 @@ Mesh Lathe(std::span<const glm::vec2> profile, int segments, const glm::vec4& co
                 mesh.indices.insert(mesh.indices.end(), {a.first + here, a.first + next, b.first});
             else
                 mesh.indices.insert(mesh.indices.end(),
-                                    {a.first + here, a.first + next, b.first + next,
-                                     a.first + here, b.first + next, b.first + here});
+                                    {a.first + here, a.first + next, b.first + next, a.first + here,
+                                     b.first + next, b.first + here});
         }
     }
     if (capBottom && profile.front().x >= 1e-5f)
@@ -179,8 +183,7 @@ Mesh GableRoof(float width, float depth, float height, const glm::vec4& color) {
     return mesh;
 }
 
-Mesh StripedCone(float radius, float height, int segments, const glm::vec4& a,
-                 const glm::vec4& b) {
+Mesh StripedCone(float radius, float height, int segments, const glm::vec4& a, const glm::vec4& b) {
     segments = Segments(segments);
     Mesh mesh;
     const glm::vec3 apex(0, height, 0);
@@ -241,7 +244,9 @@ Mesh Faceted(Mesh mesh) {
 
 // ---- the kit -----------------------------------------------------------------------------------
 
-Kit::Kit() { _frames.push_back({}); }
+Kit::Kit() {
+    _frames.push_back({});
+}
 
 void Kit::Push(const glm::vec3& position, float yawDegrees, float scale) {
     Frame frame = _frames.back();
@@ -292,8 +297,7 @@ void Kit::Sphere(const glm::vec3& center, float radius, const glm::vec4& color, 
     Add(part, Pose(center, glm::vec3(0.0f), stretch));
 }
 
-void Kit::Bar(const glm::vec3& from, const glm::vec3& to, float thickness,
-              const glm::vec4& color) {
+void Kit::Bar(const glm::vec3& from, const glm::vec3& to, float thickness, const glm::vec4& color) {
     const glm::vec3 along = to - from;
     const float length = glm::length(along);
     if (length < 1e-5f) return;
@@ -316,8 +320,8 @@ void Kit::BlockCylinder(const glm::vec3& center, float radius, float height) {
     footprint.kind = Footprint::Kind::Cylinder;
     footprint.center = Point(center);
     footprint.radius = radius * _frames.back().scale;
-    footprint.size = glm::vec3(2.0f * footprint.radius, height * _frames.back().scale,
-                               2.0f * footprint.radius);
+    footprint.size =
+        glm::vec3(2.0f * footprint.radius, height * _frames.back().scale, 2.0f * footprint.radius);
     footprints.push_back(footprint);
 }
 
@@ -393,8 +397,7 @@ void PineTree(Kit& kit, float height, const glm::vec4& leaves, bool snowy, bool 
 
 void Bush(Kit& kit, float radius, const glm::vec4& color) {
     kit.Blob({0, radius * 0.7f, 0}, radius, color, {1.0f, 0.8f, 1.0f});
-    kit.Blob({radius * 0.6f, radius * 0.5f, -radius * 0.2f}, radius * 0.65f,
-             P::Shade(color, 1.1f));
+    kit.Blob({radius * 0.6f, radius * 0.5f, -radius * 0.2f}, radius * 0.65f, P::Shade(color, 1.1f));
 }
 
 void Rock(Kit& kit, float radius, const glm::vec4& color, engine::RandomSource& random) {
@@ -428,8 +431,8 @@ void Bench(Kit& kit, const glm::vec4& wood, const glm::vec4& iron, bool block) {
     if (block) kit.BlockBox({0, 0, 0.05f}, {1.8f, 0.9f, 0.7f});
 }
 
-void Awning(Kit& kit, float width, float depth, float drop, const glm::vec4& a,
-            const glm::vec4& b, int stripes) {
+void Awning(Kit& kit, float width, float depth, float drop, const glm::vec4& a, const glm::vec4& b,
+            int stripes) {
     stripes = std::max(stripes, 1);
     Mesh part;
     const float step = width / float(stripes);
@@ -470,8 +473,7 @@ void Stall(Kit& kit, float width, const glm::vec4& a, const glm::vec4& b,
 
 void Crate(Kit& kit, float size, const glm::vec4& color) {
     kit.Box({0, 0, 0}, glm::vec3(size), color);
-    kit.Box({0, size * 0.4f, 0}, {size + 0.04f, size * 0.16f, size + 0.04f},
-            P::Shade(color, 0.8f));
+    kit.Box({0, size * 0.4f, 0}, {size + 0.04f, size * 0.16f, size + 0.04f}, P::Shade(color, 0.8f));
 }
 
 void Barrel(Kit& kit, float height, const glm::vec4& color) {
@@ -489,8 +491,8 @@ void FlowerBed(Kit& kit, float width, float depth, int count, engine::RandomSour
     }
     const float top = raised ? 0.3f : 0.0f;
     kit.Blob({0, top + 0.05f, 0}, 0.5f, P::kLeaf, {width * 0.85f, 0.5f, depth * 0.85f});
-    const glm::vec4 blooms[] = {P::kPink, P::kYellow, P::kWhite, P::kRoofCoral, P::kPurple,
-                                P::kRed};
+    const glm::vec4 blooms[] = {P::kPink,      P::kYellow, P::kWhite,
+                                P::kRoofCoral, P::kPurple, P::kRed};
     for (int i = 0; i < count; ++i) {
         const glm::vec3 at(random.Range(-0.4f, 0.4f) * width, top + random.Range(0.22f, 0.32f),
                            random.Range(-0.4f, 0.4f) * depth);
@@ -506,8 +508,7 @@ void Fountain(Kit& kit, float radius, const glm::vec4& stone, bool block) {
     kit.Frustum({0, 0, 0}, 0.4f, 0.26f, 1.25f, stone, 8);
     kit.Frustum({0, 1.2f, 0}, 0.3f, radius * 0.42f, 0.3f, stone, 10);
     kit.Cylinder({0, 1.46f, 0}, radius * 0.38f, 0.06f, P::kWater, 10);
-    kit.Frustum({0, 0.48f, 0}, radius * 0.5f, radius * 0.4f, 0.98f, P::Shade(P::kWater, 1.25f),
-                10);
+    kit.Frustum({0, 0.48f, 0}, radius * 0.5f, radius * 0.4f, 0.98f, P::Shade(P::kWater, 1.25f), 10);
     kit.Sphere({0, 1.72f, 0}, 0.2f, P::Shade(P::kWater, 1.3f), 6, 4, {1.0f, 1.4f, 1.0f});
     if (block) kit.BlockCylinder({0, 0, 0}, radius + 0.1f, 2.0f);
 }
@@ -536,8 +537,8 @@ void Bunting(Kit& kit, const glm::vec3& from, const glm::vec3& to, float sag,
         return glm::mix(from, to, t) - glm::vec3(0, 4.0f * sag * t * (1.0f - t), 0);
     };
     Mesh part;
-    const glm::vec3 across = glm::normalize(glm::vec3(to.x - from.x, 0, to.z - from.z) +
-                                            glm::vec3(1e-6f, 0, 0));
+    const glm::vec3 across =
+        glm::normalize(glm::vec3(to.x - from.x, 0, to.z - from.z) + glm::vec3(1e-6f, 0, 0));
     const glm::vec3 facing(-across.z, 0, across.x);
     const int colorCount = static_cast<int>(colors.size());
     for (int i = 0; i < flags; ++i) {
@@ -555,16 +556,15 @@ void Bunting(Kit& kit, const glm::vec3& from, const glm::vec3& to, float sag,
 void Boat(Kit& kit, float length, const glm::vec4& hull, const glm::vec4& trim) {
     const float beam = std::max(0.9f, length * 0.34f);
     kit.Sphere({0, 0.05f, 0}, 1.0f, hull, 10, 6, {length * 0.5f, 0.5f, beam * 0.5f});
-    kit.Sphere({0, 0.12f, 0}, 1.0f, P::kWood, 10, 4,
-               {length * 0.42f, 0.42f, beam * 0.4f});
+    kit.Sphere({0, 0.12f, 0}, 1.0f, P::kWood, 10, 4, {length * 0.42f, 0.42f, beam * 0.4f});
     kit.Box({0, 0.3f, 0}, {length * 0.7f, 0.08f, 0.12f}, trim);
     kit.Box({length * 0.1f, 0.28f, 0}, {0.3f, 0.1f, beam * 0.78f}, P::kWoodDark);
 }
 
 void Lantern(Kit& kit, const glm::vec3& center, float radius, const glm::vec4& color) {
     kit.Sphere(center, radius, color, 6, 4, {1.0f, 1.2f, 1.0f});
-    kit.Cylinder(center + glm::vec3(0, radius * 1.05f, 0), radius * 0.45f, radius * 0.3f,
-                 P::kInk, 6);
+    kit.Cylinder(center + glm::vec3(0, radius * 1.05f, 0), radius * 0.45f, radius * 0.3f, P::kInk,
+                 6);
 }
 
 void Snowman(Kit& kit, float height, const glm::vec4& scarf, bool block) {
@@ -574,7 +574,8 @@ void Snowman(Kit& kit, float height, const glm::vec4& scarf, bool block) {
     kit.Sphere({0, 1.72f * s, 0}, 0.3f * s, P::kSnow, 10, 6);
     kit.Add(engine::Shapes::Cone(0.07f * s, 0.35f * s, 6, P::kOrange),
             Pose({0, 1.72f * s, -0.42f * s}, {-90.0f, 0.0f, 0.0f}));
-    for (float x : {-0.1f, 0.1f}) kit.Sphere({x * s, 1.8f * s, -0.27f * s}, 0.04f * s, P::kInk, 4, 2);
+    for (float x : {-0.1f, 0.1f})
+        kit.Sphere({x * s, 1.8f * s, -0.27f * s}, 0.04f * s, P::kInk, 4, 2);
     kit.Add(engine::Shapes::Torus(0.3f * s, 0.08f * s, 10, 4, scarf), Pose({0, 1.5f * s, 0}));
     kit.Box({0.22f * s, 1.2f * s, -0.26f * s}, {0.1f * s, 0.35f * s, 0.08f * s}, scarf);
     kit.Cylinder({0, 1.95f * s, 0}, 0.3f * s, 0.05f * s, P::kInk, 8);

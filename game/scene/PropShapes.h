@@ -42,8 +42,8 @@ engine::Mesh Faceted(engine::Mesh mesh);
 // A quad / triangle with its own face normal, wound so that it faces along `outward`.
 void AddFlatQuad(engine::Mesh& mesh, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                  const glm::vec3& d, const glm::vec4& color, const glm::vec3& outward);
-void AddFlatTriangle(engine::Mesh& mesh, const glm::vec3& a, const glm::vec3& b,
-                     const glm::vec3& c, const glm::vec4& color, const glm::vec3& outward);
+void AddFlatTriangle(engine::Mesh& mesh, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
+                     const glm::vec4& color, const glm::vec3& outward);
 
 // ---- the kit -----------------------------------------------------------------------------------
 // Gathers parts into one mesh. Frames nest: Push moves and turns the origin (yaw in degrees, the
@@ -111,11 +111,11 @@ struct HouseStyle {
     glm::vec4 door{0.6f, 0.4f, 0.3f, 1.0f};
     glm::vec4 window{0.6f, 0.85f, 1.0f, 1.0f};
     glm::vec4 trim{1.0f};
-    int floors = 1;        // rows of windows
+    int floors = 1;  // rows of windows
     bool chimney = true;
-    bool awning = false;   // a striped shop awning over the door
+    bool awning = false;  // a striped shop awning over the door
     glm::vec4 awningColor{1.0f, 0.5f, 0.5f, 1.0f};
-    bool block = true;     // add the footprint
+    bool block = true;  // add the footprint
 };
 void House(Kit& kit, const HouseStyle& style);
 
@@ -130,8 +130,8 @@ void LampPost(Kit& kit, float height, const glm::vec4& pole, const glm::vec4& la
 void Fence(Kit& kit, float length, const glm::vec4& color);
 void Bench(Kit& kit, const glm::vec4& wood, const glm::vec4& iron, bool block = true);
 // A sloping striped awning; its high edge at the origin, reaching `depth` toward −z.
-void Awning(Kit& kit, float width, float depth, float drop, const glm::vec4& a,
-            const glm::vec4& b, int stripes);
+void Awning(Kit& kit, float width, float depth, float drop, const glm::vec4& a, const glm::vec4& b,
+            int stripes);
 // A market stall: counter, goods, posts and a striped roof.
 void Stall(Kit& kit, float width, const glm::vec4& a, const glm::vec4& b,
            std::initializer_list<glm::vec4> goods, bool block = true);

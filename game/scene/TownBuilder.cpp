@@ -49,7 +49,8 @@ void AddMovingParts(engine::Scene& scene, const recipes::PropDraft& draft, GameO
         const bool riding = part.parent >= 0 && part.parent < static_cast<int>(made.size());
         Transform& parent = riding ? made[part.parent]->GetTransform() : prop.GetTransform();
         GameObject& object = MeshObject(scene, part.name, parent, part.mesh);
-        if (auto* renderer = object.GetComponent<engine::MeshRenderer>()) renderer->color = part.tint;
+        if (auto* renderer = object.GetComponent<engine::MeshRenderer>())
+            renderer->color = part.tint;
         object.GetTransform().SetLocalPosition(riding ? part.pivot : part.pivot - anchor);
         object.GetTransform().SetLocalEulerAngles(part.eulerDegrees);
         if (part.spinDegreesPerSecond != 0.0f || part.bobHeight != 0.0f ||
@@ -81,7 +82,8 @@ Footprint ToWorld(const Transform& root, Footprint footprint) {
 WalkableArea ToWorld(const Transform& root, const WalkableArea& area) {
     const glm::vec3 a = root.TransformPoint({area.min.x, area.y, area.min.y});
     const glm::vec3 b = root.TransformPoint({area.max.x, area.y, area.max.y});
-    return {{std::min(a.x, b.x), std::min(a.z, b.z)}, {std::max(a.x, b.x), std::max(a.z, b.z)}, a.y};
+    return {
+        {std::min(a.x, b.x), std::min(a.z, b.z)}, {std::max(a.x, b.x), std::max(a.z, b.z)}, a.y};
 }
 
 void AddGround(const Transform& root, const WalkableArea& area, GroundTriangles& ground) {
@@ -104,9 +106,13 @@ void AddGround(const Transform& root, const WalkableArea& area, GroundTriangles&
 
 }  // namespace
 
-std::string PropName(int index) { return fmt::format("等级({})", index + 1); }
+std::string PropName(int index) {
+    return fmt::format("等级({})", index + 1);
+}
 
-std::string TownRootName(int townIndex) { return fmt::format("Stage{}", townIndex + 1); }
+std::string TownRootName(int townIndex) {
+    return fmt::format("Stage{}", townIndex + 1);
+}
 
 std::string_view TownTitle(int townIndex) {
     static constexpr std::string_view kTitles[kTownCount] = {

@@ -53,8 +53,8 @@ void Island(shapes::Kit& kit, const GroundStyle& style, float halfSize) {
                 Pose(at, {180.0f, 20.0f, 0}));
 }
 
-void PathStrip(shapes::Kit& kit, glm::vec2 from, glm::vec2 to, float width,
-               const glm::vec4& color, float lift) {
+void PathStrip(shapes::Kit& kit, glm::vec2 from, glm::vec2 to, float width, const glm::vec4& color,
+               float lift) {
     const glm::vec2 along = to - from;
     const float length = glm::length(along);
     if (length < 1e-4f) return;
@@ -68,8 +68,8 @@ void PathDisc(shapes::Kit& kit, glm::vec2 center, float radius, const glm::vec4&
     kit.Cylinder({center.x, lift, center.y}, radius, kPathThickness, color, 20);
 }
 
-void PathRing(shapes::Kit& kit, glm::vec2 center, float inner, float outer,
-              const glm::vec4& color, int segments, float lift) {
+void PathRing(shapes::Kit& kit, glm::vec2 center, float inner, float outer, const glm::vec4& color,
+              int segments, float lift) {
     engine::Mesh ring;
     const float y = lift + kPathThickness;
     for (int k = 0; k < segments; ++k) {
@@ -79,10 +79,9 @@ void PathRing(shapes::Kit& kit, glm::vec2 center, float inner, float outer,
         const glm::vec3 c(center.x, y, center.y);
         shapes::AddFlatQuad(ring, c + d0 * inner, c + d1 * inner, c + d1 * outer, c + d0 * outer,
                             color, {0, 1, 0});
-        shapes::AddFlatQuad(ring, c + d0 * outer, c + d1 * outer,
-                            c + d1 * outer - glm::vec3(0, kPathThickness, 0),
-                            c + d0 * outer - glm::vec3(0, kPathThickness, 0),
-                            P::Shade(color, 0.85f), d0 + d1);
+        shapes::AddFlatQuad(
+            ring, c + d0 * outer, c + d1 * outer, c + d1 * outer - glm::vec3(0, kPathThickness, 0),
+            c + d0 * outer - glm::vec3(0, kPathThickness, 0), P::Shade(color, 0.85f), d0 + d1);
     }
     kit.Add(ring);
 }
@@ -115,19 +114,30 @@ void BareGround(shapes::Kit& kit, std::uint64_t seed, const glm::vec4& pebble,
 }
 
 std::vector<WalkableArea> WalkSquare() {
-    return {WalkableArea{{-kTownWalkHalfSize, -kTownWalkHalfSize},
-                         {kTownWalkHalfSize, kTownWalkHalfSize},
-                         0.0f}};
+    return {WalkableArea{
+        {-kTownWalkHalfSize, -kTownWalkHalfSize}, {kTownWalkHalfSize, kTownWalkHalfSize}, 0.0f}};
 }
 
 void DraftTown(int townIndex, TownDraft& town) {
     switch (townIndex) {
-        case 0: VillageGreen(town); break;
-        case 1: Harbour(town); break;
-        case 2: MarketStreet(town); break;
-        case 3: SnowyHill(town); break;
-        case 4: PondPark(town); break;
-        default: NightFair(town); break;
+        case 0:
+            VillageGreen(town);
+            break;
+        case 1:
+            Harbour(town);
+            break;
+        case 2:
+            MarketStreet(town);
+            break;
+        case 3:
+            SnowyHill(town);
+            break;
+        case 4:
+            PondPark(town);
+            break;
+        default:
+            NightFair(town);
+            break;
     }
 }
 

@@ -20,7 +20,7 @@ struct MovingDraft {
     std::shared_ptr<const engine::Mesh> mesh;  // shared when many parts look alike
     glm::vec3 pivot{0.0f};  // in town space, or in the parent part's space when it has one
     glm::vec3 eulerDegrees{0.0f};
-    int parent = -1;  // index of the moving part it rides on, or -1
+    int parent = -1;       // index of the moving part it rides on, or -1
     glm::vec4 tint{1.0f};  // on the renderer, so look-alike parts can share one mesh
     glm::vec3 spinAxis{0.0f, 1.0f, 0.0f};
     float spinDegreesPerSecond = 0.0f;
@@ -66,8 +66,8 @@ void PathStrip(shapes::Kit& kit, glm::vec2 from, glm::vec2 to, float width, cons
 void PathDisc(shapes::Kit& kit, glm::vec2 center, float radius, const glm::vec4& color,
               float lift = 0.0f);
 // A flat ring lying on the ground.
-void PathRing(shapes::Kit& kit, glm::vec2 center, float inner, float outer,
-              const glm::vec4& color, int segments = 24, float lift = 0.0f);
+void PathRing(shapes::Kit& kit, glm::vec2 center, float inner, float outer, const glm::vec4& color,
+              int segments = 24, float lift = 0.0f);
 // Scattered pebbles, tufts and bare patches: the look of a town before any building.
 void BareGround(shapes::Kit& kit, std::uint64_t seed, const glm::vec4& pebble,
                 const glm::vec4& tuft, const glm::vec4& patch, int count);

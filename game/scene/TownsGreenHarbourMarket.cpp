@@ -73,7 +73,8 @@ void VillageProps(TownDraft& town, engine::RandomSource& random) {
     }
     {  // 3: a grove along the left edge
         Kit& k = town.Prop(2, {-16.5f, 2.0f, 1.5f}, {0, 16, -22}, 45).kit;
-        const glm::vec4 trees[] = {{-17, 0, -4, 3.2f}, {-16.4f, 0, 1.5f, 3.8f}, {-17.4f, 0, 6.5f, 3.0f}};
+        const glm::vec4 trees[] = {
+            {-17, 0, -4, 3.2f}, {-16.4f, 0, 1.5f, 3.8f}, {-17.4f, 0, 6.5f, 3.0f}};
         for (const glm::vec4& t : trees) {
             k.Push(glm::vec3(t));
             shapes::RoundTree(k, t.w, P::kLeaf, random);
@@ -167,8 +168,7 @@ void VillageProps(TownDraft& town, engine::RandomSource& random) {
         k.Blob({1.7f, 3.9f, 0.4f}, 1.3f, P::Shade(P::kLeaf, 1.1f));
         k.Blob({-1.4f, 3.8f, -0.4f}, 1.3f, P::Shade(P::kLeaf, 0.92f));
         k.Blob({0.3f, 5.4f, 0.5f}, 1.2f, P::kLeafLight);
-        for (float z : {-0.3f, 0.3f})
-            k.Bar({1.5f, 3.05f, z}, {1.5f, 0.55f, z}, 0.04f, P::kWhite);
+        for (float z : {-0.3f, 0.3f}) k.Bar({1.5f, 3.05f, z}, {1.5f, 0.55f, z}, 0.04f, P::kWhite);
         k.Box({1.5f, 0.5f, 0}, {0.4f, 0.08f, 0.8f}, P::kRed);
         k.BlockCylinder({0, 0, 0}, 0.75f, 6.0f);
         k.BlockBox({1.5f, 0, 0}, {0.9f, 1.2f, 1.2f});
@@ -189,7 +189,8 @@ void VillageProps(TownDraft& town, engine::RandomSource& random) {
         k.Box({0, 7.4f, 0.4f}, {2.6f, 0.3f, 2.6f}, P::kWhite);
         k.Add(shapes::Faceted(shapes::Frustum(1.9f, 0.0f, 2.3f, 4, P::kRoofBlue)),
               Pose({0, 7.7f, 0.4f}, {0, 45.0f, 0}));
-        k.Add(engine::Shapes::Cylinder(0.75f, 0.1f, 14, P::kWhite), Pose({0, 6.2f, -0.72f}, {90.0f, 0, 0}));
+        k.Add(engine::Shapes::Cylinder(0.75f, 0.1f, 14, P::kWhite),
+              Pose({0, 6.2f, -0.72f}, {90.0f, 0, 0}));
         k.Bar({0, 6.2f, -0.8f}, {0, 6.7f, -0.8f}, 0.07f, P::kInk);
         k.Bar({0, 6.2f, -0.8f}, {0.36f, 6.05f, -0.8f}, 0.07f, P::kInk);
         k.Bar({0, 9.9f, 0.4f}, {0, 10.9f, 0.4f}, 0.05f, P::kInk);
@@ -217,7 +218,8 @@ void HarbourProps(TownDraft& town, engine::RandomSource& random) {
         for (int i = 0; i < 7; ++i)
             k.Box({0, -0.11f, 20.5f + float(i)}, {2.44f, 0.12f, 0.08f}, P::kWoodDark);
         for (float z : {21.0f, 24.0f, 26.9f})
-            for (float x : {-1.15f, 1.15f}) k.Cylinder({x, -1.5f, z}, 0.15f, 1.85f, P::kWoodDark, 6);
+            for (float x : {-1.15f, 1.15f})
+                k.Cylinder({x, -1.5f, z}, 0.15f, 1.85f, P::kWoodDark, 6);
         k.Push({2.5f, -0.45f, 24.2f});
         shapes::Boat(k, 2.8f, P::kRed, P::kWhite);
         k.Pop();
@@ -246,7 +248,9 @@ void HarbourProps(TownDraft& town, engine::RandomSource& random) {
     {  // 3: crates and barrels waiting by the water
         Kit& k = town.Prop(2, {14, 0.8f, -12}).kit;
         k.Push({14, 0, -12});
-        const glm::vec4 crates[] = {{0, 0, 0, 1.0f}, {1.1f, 0, 0.2f, 0.9f}, {0.4f, 0, 1.1f, 1.0f},
+        const glm::vec4 crates[] = {{0, 0, 0, 1.0f},
+                                    {1.1f, 0, 0.2f, 0.9f},
+                                    {0.4f, 0, 1.1f, 1.0f},
                                     {0.5f, 1.0f, 0.4f, 0.8f}};
         for (const glm::vec4& c : crates) {
             k.Push(glm::vec3(c), random.Range(-12.0f, 12.0f));
@@ -272,8 +276,8 @@ void HarbourProps(TownDraft& town, engine::RandomSource& random) {
         const auto radius = [](float y) { return 1.5f - 0.5f * (y - 0.7f) / 8.0f; };
         for (int i = 0; i < 4; ++i) {
             const float y = 0.7f + 2.0f * float(i);
-            k.Frustum({0, y, 0}, radius(y), radius(y + 2.0f), 2.0f, i % 2 == 0 ? P::kWhite : P::kRed,
-                      10);
+            k.Frustum({0, y, 0}, radius(y), radius(y + 2.0f), 2.0f,
+                      i % 2 == 0 ? P::kWhite : P::kRed, 10);
         }
         k.Cylinder({0, 8.7f, 0}, 1.45f, 0.22f, P::kInk, 10);
         k.Add(engine::Shapes::Torus(1.35f, 0.05f, 12, 3, P::kInk), Pose({0, 9.35f, 0}));
@@ -281,7 +285,8 @@ void HarbourProps(TownDraft& town, engine::RandomSource& random) {
         k.Frustum({0, 10.0f, 0}, 1.0f, 0.0f, 1.0f, P::kRed, 8);
         k.Sphere({0, 11.05f, 0}, 0.15f, P::kInk, 5, 3);
         k.Box({0, 0.7f, -1.45f}, {0.7f, 1.3f, 0.3f}, P::kDoor);
-        for (float y : {3.4f, 5.9f}) k.Box({0, y, -radius(y) + 0.05f}, {0.45f, 0.55f, 0.2f}, P::kWindow);
+        for (float y : {3.4f, 5.9f})
+            k.Box({0, y, -radius(y) + 0.05f}, {0.45f, 0.55f, 0.2f}, P::kWindow);
         k.BlockCylinder({0, 0, 0}, 2.35f, 11.0f);
         k.Pop();
     }
@@ -293,10 +298,14 @@ void HarbourProps(TownDraft& town, engine::RandomSource& random) {
         Kit boat;
         shapes::Boat(boat, 4.2f, P::kWhite, P::kBlue);
         boat.Cylinder({0, 0, 0}, 0.07f, 4.3f, P::kWood, 6);
-        shapes::AddFlatTriangle(boat.mesh, {0, 4.2f, 0}, {0, 0.7f, 0}, {-1.7f, 0.65f, 0}, P::kWhite, {0, 0, -1});
-        shapes::AddFlatTriangle(boat.mesh, {0, 4.2f, 0}, {0, 0.7f, 0}, {-1.7f, 0.65f, 0}, P::kWhite, {0, 0, 1});
-        shapes::AddFlatTriangle(boat.mesh, {0.08f, 3.8f, 0}, {0.08f, 0.7f, 0}, {1.9f, 0.6f, 0}, P::kPink, {0, 0, -1});
-        shapes::AddFlatTriangle(boat.mesh, {0.08f, 3.8f, 0}, {0.08f, 0.7f, 0}, {1.9f, 0.6f, 0}, P::kPink, {0, 0, 1});
+        shapes::AddFlatTriangle(boat.mesh, {0, 4.2f, 0}, {0, 0.7f, 0}, {-1.7f, 0.65f, 0}, P::kWhite,
+                                {0, 0, -1});
+        shapes::AddFlatTriangle(boat.mesh, {0, 4.2f, 0}, {0, 0.7f, 0}, {-1.7f, 0.65f, 0}, P::kWhite,
+                                {0, 0, 1});
+        shapes::AddFlatTriangle(boat.mesh, {0.08f, 3.8f, 0}, {0.08f, 0.7f, 0}, {1.9f, 0.6f, 0},
+                                P::kPink, {0, 0, -1});
+        shapes::AddFlatTriangle(boat.mesh, {0.08f, 3.8f, 0}, {0.08f, 0.7f, 0}, {1.9f, 0.6f, 0},
+                                P::kPink, {0, 0, 1});
         boat.Bar({0, 0.65f, 0}, {-1.75f, 0.62f, 0}, 0.07f, P::kWood);
         const int index = p.AddMoving("Sailboat", boat, {-6, -0.45f, 24});
         p.moving[index].bobHeight = 0.07f;
@@ -353,7 +362,8 @@ void HarbourProps(TownDraft& town, engine::RandomSource& random) {
         Seagull(k, {14.5f, 0.62f, 19.2f});
         for (float x : {-4.5f, 7.2f}) {
             k.Box({x, 0, 19.3f}, {0.14f, 1.5f, 0.14f}, P::kWood);
-            k.Add(engine::Shapes::Torus(0.34f, 0.1f, 10, 4, P::kRed), Pose({x, 1.1f, 19.18f}, {90.0f, 0, 0}));
+            k.Add(engine::Shapes::Torus(0.34f, 0.1f, 10, 4, P::kRed),
+                  Pose({x, 1.1f, 19.18f}, {90.0f, 0, 0}));
             k.BlockCylinder({x, 0, 19.3f}, 0.3f, 1.6f);
         }
         Kit buoy;
@@ -417,8 +427,10 @@ void HarbourProps(TownDraft& town, engine::RandomSource& random) {
         for (float x : {1.6f, -2.8f})
             ship.RoundBox({x, 1.4f, -1.25f}, {1.2f, 0.4f, 0.45f}, 0.15f, P::kOrange);
         ship.Bar({2.6f, 1.1f, 0}, {2.6f, 4.2f, 0}, 0.08f, P::kInk);
-        shapes::AddFlatTriangle(ship.mesh, {2.6f, 4.15f, 0}, {2.6f, 3.7f, 0}, {3.3f, 3.92f, 0}, P::kYellow, {0, 0, -1});
-        shapes::AddFlatTriangle(ship.mesh, {2.6f, 4.15f, 0}, {2.6f, 3.7f, 0}, {3.3f, 3.92f, 0}, P::kYellow, {0, 0, 1});
+        shapes::AddFlatTriangle(ship.mesh, {2.6f, 4.15f, 0}, {2.6f, 3.7f, 0}, {3.3f, 3.92f, 0},
+                                P::kYellow, {0, 0, -1});
+        shapes::AddFlatTriangle(ship.mesh, {2.6f, 4.15f, 0}, {2.6f, 3.7f, 0}, {3.3f, 3.92f, 0},
+                                P::kYellow, {0, 0, 1});
         const int index = p.AddMoving("Ferry", ship, {2, -0.45f, 26.4f});
         p.moving[index].bobHeight = 0.05f;
         p.moving[index].bobPerSecond = 0.25f;
@@ -444,17 +456,20 @@ void MarketProps(TownDraft& town, engine::RandomSource& random) {
         k.Box({0, 0.45f, 0}, {2.1f, 0.6f, 1.1f}, P::kWallMint);
         k.Box({0, 1.0f, 0}, {2.2f, 0.08f, 1.2f}, P::kWhite);
         for (float z : {-0.62f, 0.62f})
-            k.Add(engine::Shapes::Cylinder(0.42f, 0.1f, 10, P::kWood), Pose({0.4f, 0.42f, z}, {90.0f, 0, 0}));
+            k.Add(engine::Shapes::Cylinder(0.42f, 0.1f, 10, P::kWood),
+                  Pose({0.4f, 0.42f, z}, {90.0f, 0, 0}));
         k.Bar({-1.0f, 0.7f, 0.4f}, {-1.9f, 0.55f, 0.4f}, 0.06f, P::kWood);
         k.Bar({-1.0f, 0.7f, -0.4f}, {-1.9f, 0.55f, -0.4f}, 0.06f, P::kWood);
         k.Box({-0.8f, 0, 0}, {0.1f, 0.45f, 0.1f}, P::kWood);
-        const glm::vec4 blooms[] = {P::kPink, P::kYellow, P::kRed, P::kPurple, P::kWhite, P::kOrange};
+        const glm::vec4 blooms[] = {P::kPink,   P::kYellow, P::kRed,
+                                    P::kPurple, P::kWhite,  P::kOrange};
         for (int i = 0; i < 4; ++i) {
             const float x = -0.7f + 0.47f * float(i);
             k.Frustum({x, 1.05f, 0}, 0.18f, 0.22f, 0.3f, P::kMetal, 6);
             for (int j = 0; j < 3; ++j)
-                k.Sphere({x + 0.1f * float(j - 1), 1.45f + 0.06f * float(j % 2), 0.08f * float(j - 1)}, 0.12f,
-                         blooms[(i + j) % 6], 5, 3);
+                k.Sphere(
+                    {x + 0.1f * float(j - 1), 1.45f + 0.06f * float(j % 2), 0.08f * float(j - 1)},
+                    0.12f, blooms[(i + j) % 6], 5, 3);
         }
         shapes::Parasol(k, 1.2f, 2.3f, P::kPink, P::kWhite);
         k.BlockBox({-0.3f, 0, 0}, {3.0f, 1.2f, 1.5f});
@@ -476,9 +491,11 @@ void MarketProps(TownDraft& town, engine::RandomSource& random) {
     }
     {  // 4: a row of stalls along the left side of the street
         Kit& k = town.Prop(3, {-14.5f, 1.2f, 6}, {0, 16, -22}, 45).kit;
-        const glm::vec4 awnings[][2] = {{P::kBlue, P::kWhite}, {P::kYellow, P::kWhite}, {P::kGreen, P::kWhite}};
-        const std::initializer_list<glm::vec4> goods[] = {
-            {P::kPurple, P::kPink, P::kYellow}, {P::kOrange, P::kRed, P::kLime}, {P::kWhite, P::kYellow, P::kBlossom}};
+        const glm::vec4 awnings[][2] = {
+            {P::kBlue, P::kWhite}, {P::kYellow, P::kWhite}, {P::kGreen, P::kWhite}};
+        const std::initializer_list<glm::vec4> goods[] = {{P::kPurple, P::kPink, P::kYellow},
+                                                          {P::kOrange, P::kRed, P::kLime},
+                                                          {P::kWhite, P::kYellow, P::kBlossom}};
         for (int i = 0; i < 3; ++i) {
             k.Push({-15.2f, 0, 2.0f + 4.0f * float(i)}, -90.0f);
             shapes::Stall(k, 2.6f, awnings[i][0], awnings[i][1], goods[i]);
@@ -512,7 +529,8 @@ void MarketProps(TownDraft& town, engine::RandomSource& random) {
     {  // 7: café tables under parasols
         Kit& k = town.Prop(6, {8, 1.0f, 4}, {0, 15, -21}, 45).kit;
         const glm::vec3 spots[] = {{7, 0, 1}, {10.5f, 0, 3.8f}, {7.3f, 0, 6.6f}};
-        const glm::vec4 colours[][2] = {{P::kTeal, P::kWhite}, {P::kYellow, P::kWhite}, {P::kPink, P::kWhite}};
+        const glm::vec4 colours[][2] = {
+            {P::kTeal, P::kWhite}, {P::kYellow, P::kWhite}, {P::kPink, P::kWhite}};
         for (int i = 0; i < 3; ++i) {
             k.Push(spots[i], 20.0f * float(i));
             shapes::CafeTable(k, colours[i][0], colours[i][1]);
@@ -536,8 +554,10 @@ void MarketProps(TownDraft& town, engine::RandomSource& random) {
         k.Add(shapes::Faceted(shapes::Frustum(2.2f, 0.0f, 2.8f, 4, P::kRoofTeal)),
               Pose({0, 10.15f, 0}, {0, 45.0f, 0}));
         k.Sphere({0, 13.0f, 0}, 0.2f, P::kGold, 5, 3);
-        k.Add(engine::Shapes::Cylinder(0.95f, 0.1f, 16, P::kWhite), Pose({0, 6.6f, -1.32f}, {90.0f, 0, 0}));
-        k.Add(engine::Shapes::Torus(0.95f, 0.07f, 16, 3, P::kInk), Pose({0, 6.6f, -1.38f}, {90.0f, 0, 0}));
+        k.Add(engine::Shapes::Cylinder(0.95f, 0.1f, 16, P::kWhite),
+              Pose({0, 6.6f, -1.32f}, {90.0f, 0, 0}));
+        k.Add(engine::Shapes::Torus(0.95f, 0.07f, 16, 3, P::kInk),
+              Pose({0, 6.6f, -1.38f}, {90.0f, 0, 0}));
         k.Bar({0, 6.6f, -1.42f}, {0, 7.1f, -1.42f}, 0.08f, P::kInk);
         k.BlockBox({0, 0, 0}, {3.6f, 10.0f, 3.6f});
         k.Pop();
@@ -591,7 +611,8 @@ void MarketProps(TownDraft& town, engine::RandomSource& random) {
             k.Box({0, 0, 0}, {1.6f, 0.7f, 0.8f}, P::kWood);
             for (int i = 0; i < 3; ++i)
                 k.Sphere({-0.5f + 0.5f * float(i), 0.8f, 0}, 0.22f,
-                         i == 0 ? P::kRed : (i == 1 ? P::kYellow : P::kLime), 6, 3, {1.0f, 0.6f, 1.0f});
+                         i == 0 ? P::kRed : (i == 1 ? P::kYellow : P::kLime), 6, 3,
+                         {1.0f, 0.6f, 1.0f});
             k.BlockBox({0, 0, 0}, {1.7f, 0.9f, 0.9f});
             k.Pop();
         }
@@ -624,13 +645,34 @@ void Harbour(TownDraft& town) {
     b.Box({0, -4.6f, 0}, {61.4f, 2.5f, 61.4f}, P::kWaterDeep);
     b.Add(shapes::Faceted(shapes::Frustum(3.0f, 30.6f * glm::root_two<float>(), 8.0f, 4, P::kRock)),
           Pose({0, -12.5f, 0}, {0, 45.0f, 0}));
-    b.RoundBox({0, -0.3f, 0}, {40, 0.3f, 40}, 0.12f, P::kCobble);
+    const glm::vec4 quay = P::Rgb(222, 196, 164), street = P::Rgb(196, 164, 146);
+    b.RoundBox({0, -0.3f, 0}, {40, 0.3f, 40}, 0.12f, quay);
     b.Box({0, -1.6f, 0}, {40.3f, 1.42f, 40.3f}, P::kStone);
+    // A low kerb round the quay's rim, outside the square the crowd walks in.
+    for (float side : {-1.0f, 1.0f}) {
+        b.Box({side * 19.6f, 0, -0.9f}, {0.7f, 0.28f, 38.0f}, P::kStone);
+        b.Box({0, 0, -19.6f}, {40.0f, 0.28f, 0.7f}, P::kStone);
+    }
     b.Box({0, -0.06f, 18.6f}, {40.0f, 0.1f, 2.8f}, P::kWood);
-    for (int i = 0; i < 4; ++i) b.Box({0, -0.05f, 17.55f + 0.7f * float(i)}, {40.0f, 0.1f, 0.06f}, P::kWoodDark);
-    PathStrip(b, {0, -20}, {0, 17.2f}, 3.2f, P::kCobbleDark);
-    PathStrip(b, {-20, 3}, {20, 3}, 2.6f, P::kCobbleDark);
+    for (int i = 0; i < 4; ++i)
+        b.Box({0, -0.05f, 17.55f + 0.7f * float(i)}, {40.0f, 0.1f, 0.06f}, P::kWoodDark);
+    PathStrip(b, {0, -20}, {0, 17.2f}, 3.2f, street);
+    PathStrip(b, {-20, 3}, {20, 3}, 2.6f, street);
     PathDisc(b, {-13, -14}, 3.5f, P::kSand, 0.002f);
+    engine::RandomSource tiles(22);
+    for (int i = 0; i < 26; ++i) {
+        const float x = tiles.Range(-17.0f, 17.0f), z = tiles.Range(-17.0f, 16.0f);
+        if (std::abs(x) < 2.2f || std::abs(z - 3.0f) < 1.8f) continue;
+        b.Box({x, 0, z}, {0.8f, 0.03f, 0.8f}, P::Shade(quay, 0.9f), tiles.Range(0.0f, 90.0f));
+    }
+    // Foam streaks on the swell round the quay.
+    for (int i = 0; i < 22; ++i) {
+        const float angle = tiles.Range(0.0f, glm::two_pi<float>());
+        const float r = tiles.Range(23.0f, 29.0f);
+        b.Box({std::cos(angle) * r, -0.46f, std::sin(angle) * r},
+              {tiles.Range(1.2f, 2.6f), 0.03f, 0.18f}, P::Shade(P::kWater, 1.6f),
+              glm::degrees(-angle) + 90.0f);
+    }
     BareGround(town.basicGround, 8, P::kPebble, P::kGrassDark, P::kSand, 24);
     town.walkable = WalkSquare();
     HarbourProps(town, random);
@@ -639,22 +681,23 @@ void Harbour(TownDraft& town) {
 void MarketStreet(TownDraft& town) {
     engine::RandomSource random(303);
     Kit& b = town.base;
-    Island(b, {P::kCobble, P::kEarth, P::kRock});
-    PathStrip(b, {0, -20}, {0, 20}, 6.4f, P::Shade(P::kCobble, 0.9f));
+    const glm::vec4 paving = P::Rgb(236, 196, 172), street = P::Rgb(212, 168, 156);
+    Island(b, {paving, P::kEarth, P::kRock});
+    PathStrip(b, {0, -20}, {0, 20}, 6.4f, street);
     for (float x : {-3.3f, 3.3f}) PathStrip(b, {x, -20}, {x, 15}, 0.3f, P::kWhite, 0.004f);
     for (int i = 0; i < 6; ++i) {
         const float x = -2.5f + float(i);
         PathStrip(b, {x, -15.5f}, {x, -13.5f}, 0.45f, P::kWhite, 0.006f);
     }
-    PathDisc(b, {0, 13.0f}, 4.6f, P::Shade(P::kCobble, 0.9f), 0.002f);
-    PathRing(b, {0, 13.0f}, 4.0f, 4.6f, P::kCobbleDark, 28, 0.004f);
+    PathDisc(b, {0, 13.0f}, 4.6f, street, 0.002f);
+    PathRing(b, {0, 13.0f}, 4.0f, 4.6f, P::Shade(street, 0.85f), 28, 0.004f);
     engine::RandomSource tiles(33);
     for (int i = 0; i < 18; ++i) {
         const float x = tiles.Range(-17.0f, 17.0f), z = tiles.Range(-17.0f, 17.0f);
         if (std::abs(x) < 4.0f) continue;
-        b.Box({x, 0, z}, {0.9f, 0.03f, 0.9f}, P::kCobbleDark, tiles.Range(0.0f, 90.0f));
+        b.Box({x, 0, z}, {0.9f, 0.03f, 0.9f}, P::Shade(paving, 0.88f), tiles.Range(0.0f, 90.0f));
     }
-    BareGround(town.basicGround, 9, P::kPebble, P::kGrassDark, P::kCobbleDark, 24);
+    BareGround(town.basicGround, 9, P::kPebble, P::kGrassDark, P::Shade(paving, 0.85f), 24);
     town.walkable = WalkSquare();
     MarketProps(town, random);
 }

@@ -19,7 +19,7 @@ using shapes::Kit;
 void LogPile(Kit& k, const glm::vec3& at) {
     for (int i = 0; i < 3; ++i) {
         const glm::vec3 log = at + glm::vec3(0, 0.22f + (i == 2 ? 0.36f : 0.0f),
-                                              i == 2 ? 0.0f : (i == 0 ? -0.21f : 0.21f));
+                                             i == 2 ? 0.0f : (i == 0 ? -0.21f : 0.21f));
         k.Add(engine::Shapes::Cylinder(0.2f, 1.3f, 7, P::kWood), Pose(log, {0, 0, 90.0f}));
     }
     k.BlockBox(at, {1.4f, 0.8f, 0.9f});
@@ -33,7 +33,8 @@ void RoundBed(Kit& k, const glm::vec3& at, float radius, int blooms, engine::Ran
     for (int i = 0; i < blooms; ++i) {
         const float a = random.Range(0.0f, glm::two_pi<float>());
         const float r = random.Range(0.1f, 0.75f) * radius;
-        k.Sphere(at + glm::vec3(std::cos(a) * r, 0.55f, std::sin(a) * r), 0.14f, colours[i % 5], 5, 3);
+        k.Sphere(at + glm::vec3(std::cos(a) * r, 0.55f, std::sin(a) * r), 0.14f, colours[i % 5], 5,
+                 3);
     }
     k.BlockCylinder(at, radius + 0.1f, 0.7f);
 }
@@ -91,14 +92,17 @@ void SnowProps(TownDraft& town, engine::RandomSource& random) {
     {  // 4: a frozen pond for skating
         Kit& k = town.Prop(3, {8, 0.5f, -9}).kit;
         k.Push({8, 0, -9});
-        k.Add(engine::Shapes::Cylinder(3.4f, 0.06f, 20, P::kIce), Pose({0, 0.03f, 0}, glm::vec3(0.0f), {1, 1, 0.72f}));
-        k.Add(engine::Shapes::Torus(3.45f, 0.2f, 20, 4, P::kSnow), Pose({0, 0.06f, 0}, glm::vec3(0.0f), {1, 1, 0.72f}));
+        k.Add(engine::Shapes::Cylinder(3.4f, 0.06f, 20, P::kIce),
+              Pose({0, 0.03f, 0}, glm::vec3(0.0f), {1, 1, 0.72f}));
+        k.Add(engine::Shapes::Torus(3.45f, 0.2f, 20, 4, P::kSnow),
+              Pose({0, 0.06f, 0}, glm::vec3(0.0f), {1, 1, 0.72f}));
         for (const glm::vec3& at : {glm::vec3(-1.0f, 0.07f, 0.6f), glm::vec3(1.3f, 0.07f, -0.4f)})
             k.Box(at, {1.6f, 0.01f, 0.06f}, P::kWhite, 25.0f);
         for (float x : {-3.7f, 3.7f}) {
             k.Cylinder({x, 0, 0}, 0.05f, 1.6f, P::kWoodDark, 5);
             shapes::AddFlatTriangle(k.mesh, k.Point({x, 1.55f, 0}), k.Point({x, 1.15f, 0}),
-                                    k.Point({x + 0.6f, 1.35f, 0}), x < 0 ? P::kRed : P::kBlue, {0, 0, -1});
+                                    k.Point({x + 0.6f, 1.35f, 0}), x < 0 ? P::kRed : P::kBlue,
+                                    {0, 0, -1});
         }
         k.BlockBox({0, 0, 0}, {7.2f, 0.4f, 5.2f});
         k.Pop();
@@ -150,8 +154,10 @@ void SnowProps(TownDraft& town, engine::RandomSource& random) {
         for (float y : {0.7f, 1.4f})
             k.Add(engine::Shapes::Torus(std::sqrt(4.0f - y * y) + 0.01f, 0.03f, 14, 3, P::kIce),
                   Pose({0, y, 0}));
-        k.Add(engine::Shapes::Cylinder(0.85f, 1.4f, 10, P::kSnow), Pose({0, 0.15f, -2.0f}, {90.0f, 0, 0}));
-        k.Add(engine::Shapes::Cylinder(0.6f, 0.05f, 10, P::kInk), Pose({0, 0.2f, -2.72f}, {90.0f, 0, 0}));
+        k.Add(engine::Shapes::Cylinder(0.85f, 1.4f, 10, P::kSnow),
+              Pose({0, 0.15f, -2.0f}, {90.0f, 0, 0}));
+        k.Add(engine::Shapes::Cylinder(0.6f, 0.05f, 10, P::kInk),
+              Pose({0, 0.2f, -2.72f}, {90.0f, 0, 0}));
         k.BlockCylinder({0, 0, 0}, 2.1f, 2.0f);
         k.BlockBox({0, 0, -2.1f}, {1.8f, 1.0f, 1.5f});
         k.Pop();
@@ -169,10 +175,12 @@ void SnowProps(TownDraft& town, engine::RandomSource& random) {
     {  // 9: a hot cocoa stand on the right
         Kit& k = town.Prop(8, {15.2f, 1.2f, 0}).kit;
         k.Push({15.6f, 0, 0}, 90.0f);
-        shapes::Stall(k, 2.6f, P::kRoofBrown, P::kWallCream, {P::kWoodDark, P::kWhite, P::kRoofCoral});
+        shapes::Stall(k, 2.6f, P::kRoofBrown, P::kWallCream,
+                      {P::kWoodDark, P::kWhite, P::kRoofCoral});
         k.Cylinder({0, 2.85f, 0.3f}, 0.38f, 0.55f, P::kWhite, 10);
         k.Cylinder({0, 3.35f, 0.3f}, 0.33f, 0.06f, P::kWoodDark, 10);
-        k.Add(engine::Shapes::Torus(0.2f, 0.06f, 8, 3, P::kWhite), Pose({0.42f, 3.1f, 0.3f}, {90.0f, 0, 0}));
+        k.Add(engine::Shapes::Torus(0.2f, 0.06f, 8, 3, P::kWhite),
+              Pose({0.42f, 3.1f, 0.3f}, {90.0f, 0, 0}));
         k.Blob({0, 3.75f, 0.3f}, 0.22f, P::kWhite);
         k.Pop();
     }
@@ -182,7 +190,8 @@ void SnowProps(TownDraft& town, engine::RandomSource& random) {
         const float height = 9.0f;
         k.Push({0, 0, 15});
         shapes::PineTree(k, height, P::kPine, false, false);
-        const float tiers[3][3] = {{0.22f, 0.42f, 0.4f}, {0.44f, 0.33f, 0.34f}, {0.64f, 0.24f, 0.36f}};
+        const float tiers[3][3] = {
+            {0.22f, 0.42f, 0.4f}, {0.44f, 0.33f, 0.34f}, {0.64f, 0.24f, 0.36f}};
         const glm::vec4 baubles[] = {P::kRed, P::kGold, P::kBlue, P::kPink, P::kWhite};
         int n = 0;
         for (const auto& tier : tiers) {
@@ -195,7 +204,8 @@ void SnowProps(TownDraft& town, engine::RandomSource& random) {
             }
         }
         const glm::vec4 wraps[] = {P::kRed, P::kBlue, P::kYellow, P::kPurple};
-        const glm::vec3 gifts[] = {{-2.6f, 0, -2.2f}, {2.4f, 0, -2.5f}, {-1.0f, 0, -3.2f}, {1.0f, 0, -3.3f}};
+        const glm::vec3 gifts[] = {
+            {-2.6f, 0, -2.2f}, {2.4f, 0, -2.5f}, {-1.0f, 0, -3.2f}, {1.0f, 0, -3.3f}};
         for (int i = 0; i < 4; ++i) {
             const float size = 0.6f + 0.12f * float(i % 2);
             k.Box(gifts[i], glm::vec3(size), wraps[i], 15.0f * float(i));
@@ -233,8 +243,11 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
     }
     {  // 3: trees and a blossom tree along the left and the back
         Kit& k = town.Prop(2, {-15, 2.0f, 3}, {0, 18, -26}, 50).kit;
-        const glm::vec4 trees[] = {{-17, 0, -11, 3.6f},   {-16.8f, 0, -5.5f, 3.2f}, {-17.3f, 0, 0.5f, 3.8f},
-                                   {-16, 0, 16.5f, 3.4f}, {-11, 0, 17.5f, 3.0f}};
+        const glm::vec4 trees[] = {{-17, 0, -11, 3.6f},
+                                   {-16.8f, 0, -5.5f, 3.2f},
+                                   {-17.3f, 0, 0.5f, 3.8f},
+                                   {-16, 0, 16.5f, 3.4f},
+                                   {-11, 0, 17.5f, 3.0f}};
         for (int i = 0; i < 5; ++i) {
             k.Push(glm::vec3(trees[i]));
             shapes::RoundTree(k, trees[i].w, i == 1 || i == 4 ? P::kBlossom : P::kLeaf, random);
@@ -252,17 +265,20 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
             shapes::Rock(k, random.Range(0.28f, 0.42f), P::kStone, random);
             k.Pop();
         }
-        const glm::vec3 pads[] = {{1.8f, 0.07f, 1.5f}, {2.5f, 0.07f, 0.6f}, {-2.2f, 0.07f, -1.8f}, {-0.5f, 0.07f, 2.8f}};
+        const glm::vec3 pads[] = {
+            {1.8f, 0.07f, 1.5f}, {2.5f, 0.07f, 0.6f}, {-2.2f, 0.07f, -1.8f}, {-0.5f, 0.07f, 2.8f}};
         for (const glm::vec3& at : pads) k.Cylinder(at, 0.38f, 0.02f, P::kGreen, 8);
         k.Sphere(pads[0] + glm::vec3(0, 0.08f, 0), 0.13f, P::kPink, 5, 3);
         for (float a : {2.3f, 4.1f})
             for (int j = 0; j < 4; ++j)
                 k.Add(engine::Shapes::Cone(0.06f, 1.0f, 4, P::kGrassDark),
-                      Pose({std::cos(a) * 3.8f + 0.15f * float(j), 0.5f, std::sin(a) * 3.8f}, {0, 0, 8.0f * float(j - 1)}));
+                      Pose({std::cos(a) * 3.8f + 0.15f * float(j), 0.5f, std::sin(a) * 3.8f},
+                           {0, 0, 8.0f * float(j - 1)}));
         k.BlockCylinder({0, 0, 0}, 4.5f, 0.6f);
         k.Pop();
         Kit ducks;
-        const float spots[][2] = {{0.0f, 0.9f}, {1.75f, 0.95f}, {2.1f, 0.6f}, {2.4f, 0.55f}, {4.2f, 1.0f}};
+        const float spots[][2] = {
+            {0.0f, 0.9f}, {1.75f, 0.95f}, {2.1f, 0.6f}, {2.4f, 0.55f}, {4.2f, 1.0f}};
         for (const auto& spot : spots) {
             const float a = spot[0], s = spot[1];
             const glm::vec3 at(std::cos(a) * 2.4f, 0.12f * s, std::sin(a) * 2.4f);
@@ -272,7 +288,8 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
             const glm::vec4 body = s < 0.8f ? P::kYellow : P::kWhite;
             ducks.Sphere({0, 0.12f, 0}, 0.3f, body, 7, 4, {0.8f, 0.7f, 1.25f});
             ducks.Sphere({0, 0.42f, 0.3f}, 0.17f, body, 6, 4);
-            ducks.Add(engine::Shapes::Cone(0.07f, 0.16f, 4, P::kOrange), Pose({0, 0.4f, 0.5f}, {90.0f, 0, 0}));
+            ducks.Add(engine::Shapes::Cone(0.07f, 0.16f, 4, P::kOrange),
+                      Pose({0, 0.4f, 0.5f}, {90.0f, 0, 0}));
             ducks.Pop();
         }
         const int index = p.AddMoving("Ducks", ducks, {-8, 0.06f, 7});
@@ -304,7 +321,8 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
         }
         k.Bar({-1.7f, 2.45f, 0}, {1.7f, 2.45f, 0}, 0.12f, P::kRed);
         for (float x : {-0.7f, 0.7f}) {
-            for (float dx : {-0.22f, 0.22f}) k.Bar({x + dx, 2.4f, 0}, {x + dx, 0.55f, 0}, 0.03f, P::kInk);
+            for (float dx : {-0.22f, 0.22f})
+                k.Bar({x + dx, 2.4f, 0}, {x + dx, 0.55f, 0}, 0.03f, P::kInk);
             k.Box({x, 0.5f, 0}, {0.55f, 0.07f, 0.3f}, P::kYellow);
         }
         k.BlockBox({0, 0, 0}, {3.6f, 2.5f, 2.1f});
@@ -313,16 +331,18 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
             for (float z : {-0.45f, 0.45f}) k.Box({x, 0, z}, {0.1f, 1.7f, 0.1f}, P::kBlue);
         k.Box({0, 1.6f, 0}, {1.0f, 0.1f, 1.0f}, P::kBlue);
         shapes::AddFlatQuad(k.mesh, k.Point({-0.35f, 1.6f, -0.5f}), k.Point({0.35f, 1.6f, -0.5f}),
-                            k.Point({0.35f, 0.1f, -2.7f}), k.Point({-0.35f, 0.1f, -2.7f}), P::kYellow,
-                            glm::vec3(0, 1, 0));
+                            k.Point({0.35f, 0.1f, -2.7f}), k.Point({-0.35f, 0.1f, -2.7f}),
+                            P::kYellow, glm::vec3(0, 1, 0));
         shapes::AddFlatQuad(k.mesh, k.Point({-0.35f, 1.6f, -0.5f}), k.Point({0.35f, 1.6f, -0.5f}),
-                            k.Point({0.35f, 0.1f, -2.7f}), k.Point({-0.35f, 0.1f, -2.7f}), P::kOrange,
-                            glm::vec3(0, -1, 0));
-        for (float x : {-0.38f, 0.38f}) k.Bar({x, 1.75f, -0.5f}, {x, 0.25f, -2.7f}, 0.07f, P::kOrange);
+                            k.Point({0.35f, 0.1f, -2.7f}), k.Point({-0.35f, 0.1f, -2.7f}),
+                            P::kOrange, glm::vec3(0, -1, 0));
+        for (float x : {-0.38f, 0.38f})
+            k.Bar({x, 1.75f, -0.5f}, {x, 0.25f, -2.7f}, 0.07f, P::kOrange);
         for (float x : {-0.35f, 0.35f}) k.Bar({x, 0, 1.2f}, {x, 1.6f, 0.5f}, 0.07f, P::kWhite);
         for (int i = 1; i < 4; ++i) {
             const float t = float(i) / 4.0f;
-            k.Bar({-0.35f, 1.6f * t, 1.2f - 0.7f * t}, {0.35f, 1.6f * t, 1.2f - 0.7f * t}, 0.05f, P::kWhite);
+            k.Bar({-0.35f, 1.6f * t, 1.2f - 0.7f * t}, {0.35f, 1.6f * t, 1.2f - 0.7f * t}, 0.05f,
+                  P::kWhite);
         }
         k.BlockBox({0, 0, -0.75f}, {1.2f, 1.8f, 3.8f});
         k.Pop();
@@ -340,8 +360,10 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
         k.RoundBox({0, 0.3f, 0}, {1.8f, 0.9f, 1.0f}, 0.15f, P::kWallPink);
         k.Box({0, 1.2f, 0}, {1.9f, 0.08f, 1.1f}, P::kWhite);
         for (float x : {-0.6f, 0.6f})
-            k.Add(engine::Shapes::Cylinder(0.3f, 0.1f, 10, P::kInk), Pose({x, 0.3f, -0.55f}, {90.0f, 0, 0}));
-        k.Add(engine::Shapes::Cone(0.22f, 0.6f, 8, P::Rgb(230, 180, 120)), Pose({-0.45f, 1.6f, 0}, {180.0f, 0, 0}));
+            k.Add(engine::Shapes::Cylinder(0.3f, 0.1f, 10, P::kInk),
+                  Pose({x, 0.3f, -0.55f}, {90.0f, 0, 0}));
+        k.Add(engine::Shapes::Cone(0.22f, 0.6f, 8, P::Rgb(230, 180, 120)),
+              Pose({-0.45f, 1.6f, 0}, {180.0f, 0, 0}));
         k.Sphere({-0.45f, 1.95f, 0}, 0.24f, P::kWallMint, 7, 4);
         k.Sphere({-0.45f, 2.28f, 0}, 0.21f, P::kPink, 7, 4);
         shapes::Parasol(k, 1.1f, 2.6f, P::kPink, P::kWhite);
@@ -362,7 +384,8 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
         k.Push({-10.5f, 0, -18.4f});
         k.Blob({0, 0.5f, 0}, 0.55f, P::kGrassDark);
         k.Blob({0, 1.2f, -0.1f}, 0.35f, P::kGrassDark);
-        for (float x : {-0.12f, 0.12f}) k.Blob({x, 1.7f, -0.05f}, 0.12f, P::kGrassDark, {0.8f, 2.4f, 0.8f});
+        for (float x : {-0.12f, 0.12f})
+            k.Blob({x, 1.7f, -0.05f}, 0.12f, P::kGrassDark, {0.8f, 2.4f, 0.8f});
         k.BlockCylinder({0, 0, 0}, 0.6f, 2.0f);
         k.Pop();
         k.Push({10.5f, 0, -18.4f});
@@ -390,7 +413,8 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
         k.Bar({0.9f, 0.1f, -0.7f}, {1.6f, 6.2f, 2.4f}, 0.02f, P::kWhite);
         k.Pop();
         Kit kite;
-        const glm::vec3 top(0, 0.8f, 0), right(0.55f, 0, 0), bottom(0, -0.9f, 0), left(-0.55f, 0, 0);
+        const glm::vec3 top(0, 0.8f, 0), right(0.55f, 0, 0), bottom(0, -0.9f, 0),
+            left(-0.55f, 0, 0);
         for (const glm::vec3& facing : {glm::vec3(0, 0, -1), glm::vec3(0, 0, 1)}) {
             shapes::AddFlatTriangle(kite.mesh, top, right, {0, 0, 0}, P::kYellow, facing);
             shapes::AddFlatTriangle(kite.mesh, right, bottom, {0, 0, 0}, P::kRed, facing);
@@ -398,7 +422,8 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
             shapes::AddFlatTriangle(kite.mesh, left, top, {0, 0, 0}, P::kBlue, facing);
         }
         for (int i = 0; i < 3; ++i)
-            kite.Sphere({0.1f * float(i % 2), -1.1f - 0.35f * float(i), 0}, 0.09f, P::kPink, 4, 2, {1.6f, 0.6f, 0.6f});
+            kite.Sphere({0.1f * float(i % 2), -1.1f - 0.35f * float(i), 0}, 0.09f, P::kPink, 4, 2,
+                        {1.6f, 0.6f, 0.6f});
         const int index = p.AddMoving("Kite", kite, p.kit.Point({-4.2f, 6.4f, -2.8f}));
         p.moving[index].swayDegrees = 10.0f;
         p.moving[index].bobHeight = 0.25f;
@@ -437,7 +462,8 @@ void ParkProps(TownDraft& town, engine::RandomSource& random) {
 void FairProps(TownDraft& town, engine::RandomSource& random) {
     {  // 1: lantern posts along the avenue
         Kit& k = town.Prop(0, {0, 1.5f, -5}, {0, 16, -24}, 50).kit;
-        const glm::vec4 colours[] = {P::kPink, P::kOrange, P::kYellow, P::kRed, P::kPurple, P::kTeal};
+        const glm::vec4 colours[] = {P::kPink, P::kOrange, P::kYellow,
+                                     P::kRed,  P::kPurple, P::kTeal};
         int n = 0;
         for (float x : {-3.2f, 3.2f})
             for (float z : {-14.0f, -7.0f, 4.0f}) {
@@ -454,16 +480,19 @@ void FairProps(TownDraft& town, engine::RandomSource& random) {
         Kit& k = town.Prop(1, {-6.5f, 1.2f, -9}).kit;
         k.Push({-6.5f, 0, -9}, 10.0f);
         k.Box({0, 0.3f, 0}, {1.6f, 0.9f, 1.0f}, P::kRed);
-        for (int i = 0; i < 4; ++i) k.Box({-0.6f + 0.4f * float(i), 0.3f, -0.51f}, {0.16f, 0.9f, 0.04f}, P::kWhite);
+        for (int i = 0; i < 4; ++i)
+            k.Box({-0.6f + 0.4f * float(i), 0.3f, -0.51f}, {0.16f, 0.9f, 0.04f}, P::kWhite);
         for (float x : {-0.55f, 0.55f})
-            k.Add(engine::Shapes::Cylinder(0.3f, 0.1f, 10, P::kGold), Pose({x, 0.3f, -0.55f}, {90.0f, 0, 0}));
+            k.Add(engine::Shapes::Cylinder(0.3f, 0.1f, 10, P::kGold),
+                  Pose({x, 0.3f, -0.55f}, {90.0f, 0, 0}));
         k.Box({0, 1.2f, 0}, {1.3f, 0.8f, 0.8f}, P::Rgb(220, 240, 255));
         for (int i = 0; i < 5; ++i)
-            k.Blob({-0.4f + 0.2f * float(i), 1.35f + 0.08f * float(i % 2), 0.1f * float(i % 3 - 1)}, 0.17f,
-                   i % 2 == 0 ? P::kWallLemon : P::kWhite);
+            k.Blob({-0.4f + 0.2f * float(i), 1.35f + 0.08f * float(i % 2), 0.1f * float(i % 3 - 1)},
+                   0.17f, i % 2 == 0 ? P::kWallLemon : P::kWhite);
         k.Cylinder({0, 2.0f, 0}, 0.05f, 0.5f, P::kGold, 5);
         k.Add(shapes::StripedCone(1.1f, 0.6f, 8, P::kRed, P::kWhite), Pose({0, 2.45f, 0}));
-        k.Add(shapes::StripedBand(0.25f, 0.35f, 0.55f, 8, P::kRed, P::kWhite), Pose({0.95f, 1.0f, 0.2f}));
+        k.Add(shapes::StripedBand(0.25f, 0.35f, 0.55f, 8, P::kRed, P::kWhite),
+              Pose({0.95f, 1.0f, 0.2f}));
         k.Blob({0.95f, 1.62f, 0.2f}, 0.28f, P::kWallLemon);
         k.BlockBox({0, 0, 0}, {1.9f, 1.6f, 1.3f});
         k.Pop();
@@ -475,10 +504,12 @@ void FairProps(TownDraft& town, engine::RandomSource& random) {
         shapes::Stall(k, 2.4f, P::kPurple, P::kWhite, {P::kPink, P::kYellow, P::kTeal});
         k.Pop();
         Kit bunch;
-        const glm::vec4 colours[] = {P::kRed, P::kYellow, P::kBlue, P::kPink, P::kGreen, P::kPurple, P::kOrange};
+        const glm::vec4 colours[] = {P::kRed,   P::kYellow, P::kBlue,  P::kPink,
+                                     P::kGreen, P::kPurple, P::kOrange};
         for (int i = 0; i < 7; ++i) {
             const float a = glm::two_pi<float>() * float(i) / 7.0f;
-            const glm::vec3 at(std::cos(a) * 0.55f, 1.9f + 0.35f * float(i % 3), std::sin(a) * 0.45f);
+            const glm::vec3 at(std::cos(a) * 0.55f, 1.9f + 0.35f * float(i % 3),
+                               std::sin(a) * 0.45f);
             bunch.Bar({0, 0, 0}, at - glm::vec3(0, 0.3f, 0), 0.02f, P::kWhite);
             bunch.Sphere(at, 0.3f, colours[i], 7, 4, {1.0f, 1.15f, 1.0f});
         }
@@ -567,14 +598,17 @@ void FairProps(TownDraft& town, engine::RandomSource& random) {
         k.Box({2.95f, 1.3f, 0}, {0.1f, 0.55f, 1.8f}, P::kWindow);
         for (float x : {-1.6f, 2.2f})
             for (float z : {-1.0f, 1.0f})
-                k.Add(engine::Shapes::Cylinder(0.4f, 0.25f, 10, P::kInk), Pose({x, 0.4f, z}, {90.0f, 0, 0}));
+                k.Add(engine::Shapes::Cylinder(0.4f, 0.25f, 10, P::kInk),
+                      Pose({x, 0.4f, z}, {90.0f, 0, 0}));
         k.Box({-0.4f, 1.25f, -1.12f}, {2.4f, 0.9f, 0.06f}, P::kWindowLit);
         k.Push({-0.4f, 2.3f, -1.1f});
         shapes::Awning(k, 2.8f, 0.8f, 0.3f, P::kOrange, P::kWhite, 5);
         k.Pop();
         k.Box({-0.4f, 2.65f, 0}, {1.6f, 0.5f, 0.12f}, P::kWhite);
-        k.Add(engine::Shapes::Capsule(0.16f, 1.3f, 8, 2, P::kRed), Pose({-0.4f, 3.25f, 0}, {0, 0, 90.0f}));
-        k.Add(engine::Shapes::Capsule(0.2f, 1.2f, 8, 2, P::kWallLemon), Pose({-0.4f, 3.12f, 0}, {0, 0, 90.0f}, {1.0f, 1.0f, 1.2f}));
+        k.Add(engine::Shapes::Capsule(0.16f, 1.3f, 8, 2, P::kRed),
+              Pose({-0.4f, 3.25f, 0}, {0, 0, 90.0f}));
+        k.Add(engine::Shapes::Capsule(0.2f, 1.2f, 8, 2, P::kWallLemon),
+              Pose({-0.4f, 3.12f, 0}, {0, 0, 90.0f}, {1.0f, 1.0f, 1.2f}));
         for (float x : {-1.3f, 0.5f}) k.Cylinder({x, 0, -2.0f}, 0.22f, 0.6f, P::kRoofCoral, 8);
         k.BlockBox({0.35f, 0, 0}, {5.6f, 2.8f, 2.5f});
         k.Pop();
@@ -610,7 +644,8 @@ void FairProps(TownDraft& town, engine::RandomSource& random) {
             k.Bar({-3.2f, 0.4f, z}, {0, axle, z * 0.6f}, 0.22f, P::kWhite);
             k.Bar({3.2f, 0.4f, z}, {0, axle, z * 0.6f}, 0.22f, P::kWhite);
         }
-        k.Add(engine::Shapes::Cylinder(0.35f, 2.2f, 8, P::kGold), Pose({0, axle, -0.4f}, {90.0f, 0, 0}));
+        k.Add(engine::Shapes::Cylinder(0.35f, 2.2f, 8, P::kGold),
+              Pose({0, axle, -0.4f}, {90.0f, 0, 0}));
         k.Box({2.4f, 0.4f, -1.6f}, {1.3f, 1.3f, 1.1f}, P::kPink);
         k.Box({2.4f, 1.7f, -1.6f}, {1.5f, 0.15f, 1.3f}, P::kWhite);
         k.Box({2.4f, 0.9f, -2.17f}, {0.8f, 0.5f, 0.05f}, P::kWindowLit);
@@ -638,8 +673,8 @@ void FairProps(TownDraft& town, engine::RandomSource& random) {
         gondola.Box({0, -0.95f, -0.39f}, {0.7f, 0.3f, 0.04f}, P::kWindow);
         gondola.Cone({0, -0.42f, 0}, 0.55f, 0.3f, P::kWhite, 8);
         const auto shared = std::make_shared<const engine::Mesh>(std::move(gondola.mesh));
-        const glm::vec4 tints[] = {P::kPink, P::kYellow, P::kWallMint, P::kBlue,
-                                   P::kPurple, P::kOrange, P::kTeal, P::kRed};
+        const glm::vec4 tints[] = {P::kPink,   P::kYellow, P::kWallMint, P::kBlue,
+                                   P::kPurple, P::kOrange, P::kTeal,     P::kRed};
         for (int i = 0; i < kSpokes; ++i) {
             const float a = glm::two_pi<float>() * float(i) / float(kSpokes);
             MovingDraft cab;
@@ -668,7 +703,8 @@ void SnowyHill(TownDraft& town) {
     PathStrip(b, {0.5f, 0}, {14.5f, 0}, 1.6f, P::kIce);
     PathDisc(b, {0, 10.5f}, 3.0f, P::kIce, 0.002f);
     // Drifts on the rim, outside the square the crowd wanders in.
-    for (const glm::vec3& at : {glm::vec3(19.8f, 0, -19.5f), glm::vec3(-19.8f, 0, 19.5f), glm::vec3(19.8f, 0, 6)})
+    for (const glm::vec3& at :
+         {glm::vec3(19.8f, 0, -19.5f), glm::vec3(-19.8f, 0, 19.5f), glm::vec3(19.8f, 0, 6)})
         b.Blob(at, 1.0f, P::kSnow, {1.4f, 0.6f, 1.0f});
     BareGround(town.basicGround, 10, P::kIce, P::kPine, P::Shade(P::kIce, 1.2f), 24);
     town.walkable = WalkSquare();
@@ -703,7 +739,8 @@ void NightFair(TownDraft& town) {
         const glm::vec3 at(confetti.Range(-18.0f, 18.0f), 0.0f, confetti.Range(-18.0f, 18.0f));
         b.Cylinder(at, 0.12f, 0.02f, dots[i % 4], 5);
     }
-    BareGround(town.basicGround, 12, P::kNightPath, P::Rgb(96, 150, 140), P::Shade(P::kNightGround, 0.9f), 24);
+    BareGround(town.basicGround, 12, P::kNightPath, P::Rgb(96, 150, 140),
+               P::Shade(P::kNightGround, 0.9f), 24);
     town.walkable = WalkSquare();
     FairProps(town, random);
 }

@@ -110,7 +110,8 @@ bool DesktopInput::Handle(const SDL_Event& event, SDL_Keymod modifiers) {
             if (event.wheel.which == SDL_TOUCH_MOUSEID) return true;
             float notches = event.wheel.preciseY;
             if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            _feed.Wheel(notches);
+            // The wheel axis moves a tenth per notch, so one notch zooms the camera a degree.
+            _feed.Wheel(notches * WheelAxisPerNotch);
             return true;
         }
         case SDL_FINGERDOWN: {

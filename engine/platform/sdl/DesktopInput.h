@@ -40,6 +40,9 @@ private:
 
 class DesktopInput {
 public:
+    // How far the "Mouse ScrollWheel" axis moves for one notch of the wheel.
+    static constexpr float WheelAxisPerNotch = 0.1f;
+
     explicit DesktopInput(InputFeed& feed) : _feed(feed) {}
 
     void SetLetterbox(const Letterbox& letterbox) { _letterbox = letterbox; }

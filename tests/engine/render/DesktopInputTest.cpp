@@ -85,10 +85,10 @@ TEST_F(DesktopInputEvents, WheelNotchesAwayFromThePlayerArePositive) {
         bool flipped;
         float axis;
     };
-    for (const Case& c : {Case{1, false, 1.0f}, Case{1, true, -1.0f}, Case{-2, false, -2.0f}}) {
+    for (const Case& c : {Case{1, false, 0.1f}, Case{1, true, -0.1f}, Case{-2, false, -0.2f}}) {
         Wheel(c.y, c.flipped);
         Input::BeginFrame();
-        EXPECT_EQ(Input::GetAxis("Mouse ScrollWheel"), c.axis)
+        EXPECT_FLOAT_EQ(Input::GetAxis("Mouse ScrollWheel"), c.axis)
             << c.y << (c.flipped ? " flipped" : "");
     }
 }

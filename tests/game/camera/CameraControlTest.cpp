@@ -3,6 +3,7 @@
 #include "engine/render/CameraTweens.h"
 #include "engine/tween/Tween.h"
 #include "tests/game/camera/CameraTestScene.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <glm/gtx/norm.hpp>
 
@@ -363,6 +364,32 @@ TEST_F(CameraPress, WheelZoomsUnlessTheCameraIsTweened) {
     engine::Tweens::Kill(cam);
     driver.Wheel(1.0f);
     EXPECT_FLOAT_EQ(cam->fieldOfView, StartFieldOfView - 15.0f);
+}
+
+// ---- the frame budget -------------------------------------------------------------------------
+
+TEST_F(CameraPress, WarmedUpGesturesAndFlightsAllocateNothing) {
+    Build();
+    int flights = 0;
+    const auto play = [this, &flights] {
+        driver.Drag({100.0f, 300.0f}, {160.0f, 360.0f}, 0.2);
+        driver.Pinch(EmptyGround, 100.0f, 200.0f, 0.2);
+        driver.Turn(EmptyGround, 30.0f, 0.2);
+        driver.Wheel(0.5f);
+        driver.Tap(ScreenOf(*neighbours[1]));
+        driver.Advance(0.6);
+        if (gm->mainCamTargetTransform == &neighbours[1]->GetTransform()) ++flights;
+        gm->mainCamTargetTransform = nullptr;
+        driver.Advance(0.6);
+    };
+    play();
+    ASSERT_EQ(flights, 1);
+    ASSERT_TRUE(gm->_cameraControlEnable) << "the flight went there and back";
+    engine::test::AllocationCounter::Start();
+    play();
+    engine::test::AllocationCounter::Stop();
+    EXPECT_EQ(engine::test::AllocationCounter::Count(), 0);
+    EXPECT_EQ(flights, 2);
 }
 
 }  // namespace

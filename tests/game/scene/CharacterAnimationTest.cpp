@@ -118,7 +118,8 @@ TEST_F(CharacterAnimationTest, PhoneShowsOnlyWhileTexting) {
     EXPECT_LT(face.y, -0.25f);
     EXPECT_GT(glm::dot(face, body), 0.5f);
     for (const char* hand : {"HandL", "HandR"})
-        EXPECT_LT(glm::distance(Part(hand).Position(), phone.GetTransform().Position()), 0.15f) << hand;
+        EXPECT_LT(glm::distance(Part(hand).Position(), phone.GetTransform().Position()), 0.15f)
+            << hand;
     Only("isIdling");
     Frames(1);
     EXPECT_FALSE(phone.ActiveSelf());
@@ -173,7 +174,8 @@ TEST_F(CharacterAnimationTest, WarmFramesAllocateNothing) {
         Seconds(0.5);
     }
     engine::test::AllocationCounter::Start();
-    for (const char* flag : {"isWalking", "isTexting", "isIdling", "isWaving", "isTexting", "isWalking"}) {
+    for (const char* flag :
+         {"isWalking", "isTexting", "isIdling", "isWaving", "isTexting", "isWalking"}) {
         Only(flag);
         Seconds(0.5);
     }

@@ -50,8 +50,8 @@ BuiltLook Describe(const GameObject& root) {
         const glm::vec3 s = o.GetTransform().LocalScale();
         const glm::vec4 c = r->color;
         char text[160];
-        std::snprintf(text, sizeof text, "%zu %.3f %.3f %.3f %.2f %.2f %.2f", r->mesh->TriangleCount(),
-                      c.r, c.g, c.b, s.x, s.y, s.z);
+        std::snprintf(text, sizeof text, "%zu %.3f %.3f %.3f %.2f %.2f %.2f",
+                      r->mesh->TriangleCount(), c.r, c.g, c.b, s.x, s.y, s.z);
         parts[o.Name()] = text;
     });
     return parts;
@@ -84,7 +84,8 @@ TEST(NeighbourBuilder, HasTheJointedPartsAndHiddenOverheads) {
     engine::Scene scene;
     const GameObject& neighbour = BuildNeighbour(scene, 12);
     const Transform& t = neighbour.GetTransform();
-    for (const char* part : {"Body", "Head", "Torso", "ArmL", "ArmR", "LegL", "LegR", "HandL", "HandR"})
+    for (const char* part :
+         {"Body", "Head", "Torso", "ArmL", "ArmR", "LegL", "LegR", "HandL", "HandR"})
         EXPECT_NE(t.FindDeep(part), nullptr) << part;
     for (std::string_view hidden : {kSelectedMarkerName, kCoinBalloonName, kPhoneName}) {
         Transform* found = t.FindDeep(hidden);
@@ -159,7 +160,8 @@ TEST(NeighbourBuilder, AllEightyLooksDifferInAtLeastTwoVisibleFeatures) {
     for (int a = 1; a <= kNeighbourCount; ++a)
         for (int b = a + 1; b <= kNeighbourCount; ++b)
             EXPECT_GE(VisibleDifferences(LookOf(a), LookOf(b)), 2)
-                << DescribeLook(LookOf(a)) << "\n" << DescribeLook(LookOf(b));
+                << DescribeLook(LookOf(a)) << "\n"
+                << DescribeLook(LookOf(b));
 }
 
 TEST(NeighbourBuilder, AllEightyBuiltFiguresDifferInAtLeastTwoParts) {
@@ -192,11 +194,13 @@ TEST(NeighbourBuilder, BodiesFitTheTapCylinder) {
         if (!seen.insert(body).second) continue;
         const Transform& t = BuildNeighbour(scene, number).GetTransform();
         float reach = 0.0f, top = 0.0f;
-        for (const char* part : {"TorsoShape", "SleeveL", "SleeveR", "HandL", "HandR", "LegL", "LegR", "Head"}) {
+        for (const char* part :
+             {"TorsoShape", "SleeveL", "SleeveR", "HandL", "HandR", "LegL", "LegR", "Head"}) {
             const Transform* found = t.FindDeep(part);
             ASSERT_NE(found, nullptr) << part;
             const glm::mat4 world = found->LocalToWorldMatrix();
-            for (const glm::vec3& p : found->GetGameObject().GetComponent<MeshRenderer>()->mesh->positions) {
+            for (const glm::vec3& p :
+                 found->GetGameObject().GetComponent<MeshRenderer>()->mesh->positions) {
                 const glm::vec3 w(world * glm::vec4(p, 1.0f));
                 reach = std::max(reach, glm::length(glm::vec2(w.x, w.z)));
                 top = std::max(top, w.y);
@@ -217,7 +221,8 @@ TEST(NeighbourBuilder, TheCrowdSharesAFewMeshes) {
     std::set<const engine::Mesh*> meshes;
     for (int number = 1; number <= kNeighbourCount; ++number)
         Walk(BuildNeighbour(scene, number).GetTransform(), [&](const GameObject& o) {
-            if (auto* r = o.GetComponent<MeshRenderer>(); r && r->mesh) meshes.insert(r->mesh.get());
+            if (auto* r = o.GetComponent<MeshRenderer>(); r && r->mesh)
+                meshes.insert(r->mesh.get());
         });
     EXPECT_LE(meshes.size(), 50u);
     EXPECT_GE(meshes.size(), 30u);  // every hair style, hat and extra is its own shape

@@ -43,7 +43,8 @@ int TrianglesUnder(const Transform& t) {
 
 std::vector<glm::vec2> Corners(const Footprint& f) {
     if (f.kind == Footprint::Kind::Cylinder)
-        return {{f.center.x - f.radius, f.center.z - f.radius}, {f.center.x + f.radius, f.center.z + f.radius}};
+        return {{f.center.x - f.radius, f.center.z - f.radius},
+                {f.center.x + f.radius, f.center.z + f.radius}};
     const float yaw = glm::radians(f.yawDegrees);
     // The scene's yaw turns +z onto +x: local x goes to (cos, −sin), local z to (sin, cos).
     const glm::vec2 across(std::cos(yaw), -std::sin(yaw)), along(std::sin(yaw), std::cos(yaw));
@@ -101,9 +102,8 @@ TEST_P(TownBuilderTest, BareGroundAndBaseAreDrawnChildrenOfTheRoot) {
 }
 
 TEST_P(TownBuilderTest, EveryObjectIsOnTheDefaultLayer) {
-    Walk(town.root->GetTransform(), [](const GameObject& o) {
-        EXPECT_EQ(o.Layer(), engine::Layers::Default) << o.Name();
-    });
+    Walk(town.root->GetTransform(),
+         [](const GameObject& o) { EXPECT_EQ(o.Layer(), engine::Layers::Default) << o.Name(); });
 }
 
 TEST_P(TownBuilderTest, FootprintsLieInsideTheTownSquare) {
@@ -149,7 +149,8 @@ TEST_P(TownBuilderTest, StaysWithinTheTriangleAndDrawCallBudget) {
         EXPECT_LE(prop.triangles, 3000) << prop.object->Name();
         total += prop.triangles;
     }
-    total += TrianglesUnder(town.base->GetTransform()) + TrianglesUnder(town.basicGround->GetTransform());
+    total += TrianglesUnder(town.base->GetTransform()) +
+             TrianglesUnder(town.basicGround->GetTransform());
     Walk(town.root->GetTransform(), [&](const GameObject& o) {
         if (o.GetComponent<MeshRenderer>()) ++renderers;
     });
@@ -169,7 +170,8 @@ TEST_P(TownBuilderTest, EveryMeshFacesOutward) {
                             c = m.positions[m.indices[t + 2]];
             const glm::vec3 face = glm::cross(b - a, c - a);
             if (glm::length(face) < 1e-7f) continue;
-            const glm::vec3 n = m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
+            const glm::vec3 n =
+                m.normals[m.indices[t]] + m.normals[m.indices[t + 1]] + m.normals[m.indices[t + 2]];
             ++triangles;
             if (glm::dot(face, n) < 0.0f) ++inward;
         }
@@ -249,7 +251,8 @@ TEST(TownBuilder, FollowsItsParentIntoTheWorld) {
         }
     }
     ASSERT_EQ(away.ground.positions.size(), home.ground.positions.size());
-    EXPECT_NEAR(glm::distance(away.ground.positions[0], p.TransformPoint(home.ground.positions[0])), 0.0f, 1e-3f);
+    EXPECT_NEAR(glm::distance(away.ground.positions[0], p.TransformPoint(home.ground.positions[0])),
+                0.0f, 1e-3f);
 }
 
 TEST(TownBuilder, TownOutOfRangeIsLoggedAndTheFirstIsBuilt) {
