@@ -79,7 +79,7 @@ void CharacterAnimation::Step(float deltaTime) {
     Pose();
 
     if (_rig.phone) {
-        const bool show = _text > 0.25f;
+        const bool show = texting && _text > 0.25f;
         if (_rig.phone->ActiveSelf() != show) _rig.phone->SetActive(show);
     }
 }

@@ -137,3 +137,31 @@ TEST_F(PeopleInTown, NamesCarryTheRosterNumber) {
 
 }  // namespace
 }  // namespace game
+
+namespace game {
+namespace {
+
+// A revealed prop starts carving; within a second nobody stands inside its footprint.
+TEST_F(PeopleInTown, NobodyStaysInsideAPropThatStartsCarving) {
+    GameManager& gm = StartGame();
+    driver.Advance(1.0);
+    auto inside = [&gm](int i) {
+        const glm::vec3 p = gm.people[i]->GetTransform().Position();
+        return std::abs(p.x) < 4.0f && std::abs(p.z) < 4.0f;
+    };
+    int standingThere = 0;
+    for (int i = 0; i < gm.peopleCount; ++i) standingThere += inside(i) ? 1 : 0;
+    ASSERT_GT(standingThere, 0) << "the block must come down on someone";
+    // A block across the middle of the crowd, where many are walking.
+    engine::GameObject& block = runtime.GetScene().CreateObject("Block");
+    engine::NavMeshObstacle& obstacle = block.AddComponent<engine::NavMeshObstacle>();
+    obstacle.size = {8, 3, 8};
+    obstacle.center = {0, 1.5f, 0};
+    obstacle.SetCarving(true);
+    driver.Advance(1.0);
+    for (int i = 0; i < gm.peopleCount; ++i)
+        EXPECT_FALSE(inside(i)) << gm.people[i]->GetGameObject().Name();
+}
+
+}  // namespace
+}  // namespace game
