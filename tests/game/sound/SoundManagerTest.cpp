@@ -218,7 +218,9 @@ TEST(SoundManagerBoolean, ParsesTheSavedTexts) {
           Case{"yes", false, false}, Case{"", false, false}}) {
         bool value = !c.value;
         EXPECT_EQ(SoundManager::ParseBoolean(c.text, value), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 
