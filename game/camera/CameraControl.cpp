@@ -13,6 +13,7 @@
 #include "game/core/GameManager.h"
 #include "game/locations/Stage.h"
 #include "game/neighbours/People.h"
+#include "game/ui/UIManager.h"
 
 #include <glm/gtx/norm.hpp>
 
@@ -252,8 +253,12 @@ void GameManager::LobbyPeopleTap(People& person) {
         // neighbour's peopleIndex) is all it does, and the camera keeps its place.
         return;
     }
-    // The neighbour's info card (UIManager::OpenPeopleInfoPopup) opens as the camera flies to it.
-    mainCamTargetTransform = &person.GetTransform();
+    // The card opens as the camera flies to the neighbour. A tap while a card is open closes it
+    // and lets the camera fly back, so that tap does not send the camera out again.
+    UIManager* ui = UIManager::Instance();
+    if (ui) ui->OpenPeopleInfoPopup(person.peopleIndex);
+    if (!ui || ui->IsPeopleInfoPopupOpen() || !ui->lobbyPeopleInfoPopup)
+        mainCamTargetTransform = &person.GetTransform();
 }
 
 }  // namespace game

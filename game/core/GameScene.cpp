@@ -29,6 +29,7 @@
 #include "game/text/AppInfomation.h"
 #include "game/text/StringManager.h"
 #include "game/ui/LobbyLocationCard.h"
+#include "game/ui/PeopleInfoCard.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -188,6 +189,7 @@ void BuildInterface(engine::Scene& scene) {
     canvas.AddComponent<engine::Canvas>();
     UIManager& ui = canvas.AddComponent<UIManager>();
     BuildLobbyLocationCard(scene, canvas.GetTransform(), ui);
+    BuildPeopleInfoCard(scene, canvas.GetTransform(), ui);
 }
 
 }  // namespace

@@ -35,6 +35,18 @@ public:
     std::array<std::string, 2> lobbyStageLevelGaugeSprites;  // below the last level, at it
     engine::Text* lobbyStagePeopleCountText = nullptr;
 
+    // ---- neighbour info card -----------------------------------------------------------------
+    engine::GameObject* lobbyPeopleInfoPopup = nullptr;
+    engine::Image* lobbyPeopleInfoThumbnail = nullptr;
+    engine::Text* lobbyPeopleInfoNameText = nullptr;
+    engine::Text* lobbyPeopleInfoSpeechText = nullptr;
+    engine::GameObject* gamePlayButton = nullptr;      // the lobby's start button
+    std::vector<std::string> _peopleThumbnailSprites;  // one portrait per neighbour
+
+    // Opens the card of neighbour `index`, or closes the open card (the camera flies back).
+    void OpenPeopleInfoPopup(int index);
+    bool IsPeopleInfoPopupOpen() const;
+
     // ---- tutorials --------------------------------------------------------------------------
     engine::GameObject* tutorialBackground = nullptr;  // full-screen dimming overlay
     engine::Transform* locationListButtonTransform = nullptr;
