@@ -27,17 +27,21 @@
 #include <iostream>
 #include <random>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 struct ProgramOptions {
     bool showcase = false;
+    // argv[0] and the arguments left for the window (size, frames, capture …).
+    std::vector<const char*> windowArguments;
     std::filesystem::path prefsFile = engine::DefaultPreferenceFile();
     std::uint64_t seed = std::random_device{}();
 };
 
 ProgramOptions ReadProgramOptions(int argc, char** argv) {
     ProgramOptions options;
+    options.windowArguments.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -54,6 +58,8 @@ ProgramOptions ReadProgramOptions(int argc, char** argv) {
                 options.seed = seed;
             else
                 engine::Log::Warning("--seed '{}' is not a number; using a random seed", value);
+        } else {
+            options.windowArguments.push_back(argv[i]);
         }
     }
     return options;
@@ -128,7 +134,8 @@ int main(int argc, char** argv) {
     settings.seed = program.seed;
     engine::Runtime runtime(settings);
 
-    engine::DesktopApp app(engine::DesktopAppOptions::FromCommandLine(argc, argv));
+    engine::DesktopApp app(engine::DesktopAppOptions::FromCommandLine(
+        static_cast<int>(program.windowArguments.size()), program.windowArguments.data()));
     std::string whyNot;
     if (!app.Open(whyNot)) {
         engine::Log::Error("the window could not open: {}", whyNot);
