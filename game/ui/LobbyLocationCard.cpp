@@ -40,6 +40,7 @@ void BuildLobbyLocationCard(engine::Scene& scene, engine::Transform& canvas, UIM
     const StyledCounter people =
         MakeCounter(scene, card.GetTransform(), "PeopleCount", engine::Sprites::Heart, 300.0f);
     Place(*people.object, {0.0f, 0.0f}, {180, 70}, {300, CounterHeight});
+    people.icon->color = Palette::Berry;  // the heart is painted white to take a colour
     ui.lobbyStagePeopleCountText = people.value;
 
     const StyledCounter price =
