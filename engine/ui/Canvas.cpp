@@ -1,6 +1,8 @@
 // Fitting the reference canvas into the screen and converting points between the two.
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Scene.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
@@ -88,6 +90,36 @@ Canvas* Canvas::Of(const Transform& transform) {
     for (const Transform* t = &transform; t; t = t->Parent())
         if (Canvas* canvas = t->GetGameObject().GetComponent<Canvas>()) found = canvas;
     return found;
+}
+
+namespace {
+
+std::size_t RootIndex(const Scene& scene, const Canvas& canvas) {
+    const Transform* root = &canvas.GetTransform();
+    while (root->Parent()) root = root->Parent();
+    const auto& roots = scene.Roots();
+    for (std::size_t i = 0; i < roots.size(); ++i)
+        if (roots[i] == root) return i;
+    return roots.size();
+}
+
+}  // namespace
+
+void Canvas::RootCanvasesInDrawOrder(const Scene& scene, std::vector<const Canvas*>& out) {
+    out.clear();
+    for (const Canvas* canvas : EnabledCanvases()) {
+        if (&canvas->GetGameObject().GetScene() != &scene || canvas->IsDestroyed()) continue;
+        if (Of(canvas->GetTransform()) != canvas) continue;  // part of an outer one
+        out.push_back(canvas);
+    }
+    auto drawnBefore = [&scene](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return RootIndex(scene, *a) < RootIndex(scene, *b);
+    };
+    // Insertion sort: a handful of canvases, and no allocation.
+    for (std::size_t i = 1; i < out.size(); ++i)
+        for (std::size_t j = i; j > 0 && drawnBefore(out[j], out[j - 1]); --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 namespace engine {
 
 class RectTransform;
+class Scene;
 class Transform;
 
 class Canvas : public Cloneable<Canvas> {
@@ -43,6 +44,9 @@ public:
     static Canvas* Of(const Transform& transform);
     // Canvases enabled on active objects, of every scene, in the order they were enabled.
     static const std::vector<Canvas*>& EnabledCanvases();
+    // The scene's outermost enabled canvases in drawing order (bottom first): by sorting order,
+    // then by the place of their root in the scene. Allocation-free on a reused vector.
+    static void RootCanvasesInDrawOrder(const Scene& scene, std::vector<const Canvas*>& out);
 
 protected:
     void OnAttach() override;

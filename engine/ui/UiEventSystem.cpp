@@ -68,33 +68,6 @@ void CollectHits(const Transform& t, const glm::mat4& toCanvas, bool blocking, g
     if (RectHolds(*rect, toCanvas, point)) out.push_back(&object);
 }
 
-std::size_t RootIndex(const Scene& scene, const Canvas& canvas) {
-    const Transform* root = &canvas.GetTransform();
-    while (root->Parent()) root = root->Parent();
-    const auto& roots = scene.Roots();
-    for (std::size_t i = 0; i < roots.size(); ++i)
-        if (roots[i] == root) return i;
-    return roots.size();
-}
-
-// Root canvases of the scene, drawing order (bottom first).
-void CollectCanvases(const Scene& scene, std::vector<const Canvas*>& out) {
-    out.clear();
-    for (const Canvas* canvas : Canvas::EnabledCanvases()) {
-        if (&canvas->GetGameObject().GetScene() != &scene || canvas->IsDestroyed()) continue;
-        if (Canvas::Of(canvas->GetTransform()) != canvas) continue;  // part of an outer one
-        out.push_back(canvas);
-    }
-    auto drawnBefore = [&scene](const Canvas* a, const Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return RootIndex(scene, *a) < RootIndex(scene, *b);
-    };
-    // Insertion sort: a handful of canvases, and no allocation.
-    for (std::size_t i = 1; i < out.size(); ++i)
-        for (std::size_t j = i; j > 0 && drawnBefore(out[j], out[j - 1]); --j)
-            std::swap(out[j], out[j - 1]);
-}
-
 template <class T>
 T* NearestEnabled(GameObject& object) {
     for (Transform* t = &object.GetTransform(); t; t = t->Parent())
@@ -109,7 +82,7 @@ void UiEventSystem::RaycastAll(const Scene& scene, glm::vec2 screenPoint,
                                std::vector<GameObject*>& out) {
     out.clear();
     static std::vector<const Canvas*> canvases;
-    CollectCanvases(scene, canvases);
+    Canvas::RootCanvasesInDrawOrder(scene, canvases);
     for (std::size_t i = canvases.size(); i-- > 0;) {
         const Canvas& canvas = *canvases[i];
         CollectHits(canvas.GetTransform(), glm::mat4(1.0f), true,

@@ -29,15 +29,6 @@ constexpr std::uint8_t kPictureKind = 2;
 constexpr float kItalicSlant = 0.2f;
 constexpr std::uint64_t kPruneEvery = 240;  // frames between sweeps of texts no longer drawn
 
-std::size_t RootIndex(const Scene& scene, const Canvas& canvas) {
-    const Transform* root = &canvas.GetTransform();
-    while (root->Parent()) root = root->Parent();
-    const auto& roots = scene.Roots();
-    for (std::size_t i = 0; i < roots.size(); ++i)
-        if (roots[i] == root) return i;
-    return roots.size();
-}
-
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -166,10 +157,10 @@ void GlInterfacePass::DrawOverlay(Scene& scene, const OverlayTarget& target) {
     _batches.clear();
     _pictureSize = glm::vec2(target.picture.width, target.picture.height);
     _text.BeginFrame();
-    CollectCanvases(scene);
+    Canvas::RootCanvasesInDrawOrder(scene, _canvases);
     const glm::vec2 toPicture = _pictureSize / glm::vec2(static_cast<float>(Screen::Width()),
                                                          static_cast<float>(Screen::Height()));
-    for (Canvas* canvas : _canvases) {
+    for (const Canvas* canvas : _canvases) {
         ++_stats.canvases;
         _canvasScale = canvas->ScaleFactor() * toPicture;
         _canvasOffset = _pictureSize * 0.5f;
@@ -178,24 +169,6 @@ void GlInterfacePass::DrawOverlay(Scene& scene, const OverlayTarget& target) {
     }
     Submit(target);
     if (_frame % kPruneEvery == 0) PruneTextCache();
-}
-
-void GlInterfacePass::CollectCanvases(Scene& scene) {
-    _canvases.clear();
-    for (Canvas* canvas : Canvas::EnabledCanvases()) {
-        const GameObject& object = canvas->GetGameObject();
-        if (&object.GetScene() != &scene || object.IsDestroyed() || !object.ActiveInHierarchy())
-            continue;
-        if (Canvas::Of(canvas->GetTransform()) != canvas) continue;  // drawn with its outer one
-        _canvases.push_back(canvas);
-    }
-    auto drawnBefore = [&scene](const Canvas* a, const Canvas* b) {
-        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return RootIndex(scene, *a) < RootIndex(scene, *b);
-    };
-    for (std::size_t i = 1; i < _canvases.size(); ++i)
-        for (std::size_t j = i; j > 0 && drawnBefore(_canvases[j], _canvases[j - 1]); --j)
-            std::swap(_canvases[j], _canvases[j - 1]);
 }
 
 void GlInterfacePass::Visit(const Transform& transform, const glm::mat4& toCanvas, float alpha,

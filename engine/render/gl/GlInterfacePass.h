@@ -108,7 +108,6 @@ private:
     };
 
     bool EnsureGl(bool openGlEs);
-    void CollectCanvases(Scene& scene);
     void Visit(const Transform& transform, const glm::mat4& toCanvas, float alpha, Clip clip);
     void DrawImage(const Image& image, const Affine& toPixels, float alpha);
     void DrawRawImage(const RawImage& image, const Affine& toPixels, float alpha);
@@ -147,7 +146,7 @@ private:
 
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
-    std::vector<Canvas*> _canvases;
+    std::vector<const Canvas*> _canvases;
     std::vector<TextRun> _runs;
     std::unordered_map<const Text*, TextCache> _textCache;
     std::unordered_set<std::string> _reported;
