@@ -4,6 +4,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,26 +21,6 @@ AudioClip Steady(std::string name, float seconds) {
     const auto count = static_cast<std::size_t>(seconds * AudioClip::DefaultSampleRate);
     return AudioClip(std::move(name), 1, std::vector<std::int16_t>(count, 1000));
 }
-
-// Collects warnings while it lives.
-class WarningLog {
-public:
-    WarningLog() {
-        _previous = Log::SetSink([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::Warning) lines.emplace_back(line);
-        });
-    }
-    ~WarningLog() { Log::SetSink(std::move(_previous)); }
-    bool Mentions(std::string_view text) const {
-        for (const std::string& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink _previous;
-};
 
 class AudioSourceTest : public test::SceneFixture {
 protected:
@@ -205,7 +186,7 @@ TEST_F(AudioSourceTest, VolumeAndMuteReachTheOwnClipAndEveryOneShot) {
 }
 
 TEST_F(AudioSourceTest, VolumeOutsideItsRangeIsClampedAndNaNIsRefused) {
-    const WarningLog warnings;
+    const test::WarningLog warnings;
     source->SetVolume(1.7f);
     EXPECT_EQ(source->Volume(), 1.0f);
     source->SetVolume(-0.2f);
@@ -250,7 +231,7 @@ TEST_F(AudioSourceTest, SwitchingOffTheComponentOrItsObjectStopsItsSounds) {
 }
 
 TEST_F(AudioSourceTest, ADisabledSourceRefusesToPlay) {
-    const WarningLog warnings;
+    const test::WarningLog warnings;
     source->SetClip(&music);
     source->SetEnabled(false);
     source->Play();
@@ -261,7 +242,7 @@ TEST_F(AudioSourceTest, ADisabledSourceRefusesToPlay) {
 }
 
 TEST_F(AudioSourceTest, PlayWithoutAClipDoesNothingButSaySo) {
-    const WarningLog warnings;
+    const test::WarningLog warnings;
     source->Play();
     const AudioClip empty("Empty", 1, {});
     source->PlayOneShot(empty);
@@ -290,7 +271,7 @@ TEST_F(AudioSourceTest, SetTimeMovesPlaybackAndSetsTheStartWhileStopped) {
     source->SetTime(0.1f);
     EXPECT_NEAR(source->Time(), 0.1f, 1e-4f);
 
-    const WarningLog warnings;
+    const test::WarningLog warnings;
     source->SetTime(9.0f);
     EXPECT_NEAR(source->Time(), 2.0f, 1e-3f);
     EXPECT_TRUE(warnings.Mentions("outside the clip"));
@@ -372,7 +353,7 @@ TEST_F(AudioSourceFewVoices, AOneShotWithNoFreeVoiceCutsTheOldestShort) {
     AudioSource& hog = other.AddComponent<AudioSource>();
     hog.PlayOneShot(chime);
     hog.PlayOneShot(chime);
-    const WarningLog warnings;
+    const test::WarningLog warnings;
     source->PlayOneShot(blip);
     EXPECT_TRUE(warnings.Mentions("every voice is busy")) << "it cannot steal another's voice";
 }
@@ -392,7 +373,7 @@ TEST(SilentAudioBackend, HandsOutEachVoiceOnceUntilItIsReleased) {
 TEST(SilentAudioBackend, RefusesVoicesItDidNotHandOut) {
     SilentAudioBackend backend(2);
     const AudioClip clip = Steady("Clip", 1.0f);
-    const WarningLog warnings;
+    const test::WarningLog warnings;
     backend.Start(0, clip, {});
     backend.SetVolume(7, 1.0f);
     backend.Stop(-1);

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/WarningLog.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -42,20 +43,6 @@ class Driver {
 public:
     explicit Driver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
     ~Driver() { unsetenv("SDL_AUDIODRIVER"); }
-};
-
-class WarningCount {
-public:
-    WarningCount() {
-        _previous = Log::SetSink([this](LogLevel level, std::string_view) {
-            if (level >= LogLevel::Warning) ++count;
-        });
-    }
-    ~WarningCount() { Log::SetSink(std::move(_previous)); }
-    int count = 0;
-
-private:
-    Log::Sink _previous;
 };
 
 TEST(SdlAudioBackend, PlaysPausesSeeksAndStopsOnTheMixer) {
@@ -200,19 +187,19 @@ TEST_F(SdlAudioSourceTest, ALoopEnteredPartWayGoesBackToTheWholeClip) {
 TEST(SdlAudioBackend, OnlyOneBackendHoldsTheDevice) {
     const Driver driver("dummy");
     SdlAudioBackend first;
-    const WarningCount warnings;
+    const test::WarningLog warnings;
     SdlAudioBackend second;
     EXPECT_TRUE(first.HasDevice());
     EXPECT_FALSE(second.HasDevice());
-    EXPECT_GE(warnings.count, 1);
+    EXPECT_GE(static_cast<int>(warnings.lines.size()), 1);
 }
 
 TEST(SdlAudioBackend, WithoutADeviceItRunsSilentButKeepsTime) {
     const Driver driver("no-such-driver");
-    const WarningCount warnings;
+    const test::WarningLog warnings;
     SdlAudioBackend backend;
     EXPECT_FALSE(backend.HasDevice());
-    EXPECT_GE(warnings.count, 1) << "the missing device is reported";
+    EXPECT_GE(static_cast<int>(warnings.lines.size()), 1) << "the missing device is reported";
 
     Time::Reset();
     const AudioClip hum = Hum("Hum", 1.0f);

@@ -3,6 +3,7 @@
 #include "engine/audio/Synth.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -49,20 +50,6 @@ Tone Steady(Wave wave, float hz, float seconds) {
     tone.envelope = {0.0f, 0.0f, 1.0f, 0.0f, 1};
     return tone;
 }
-
-class WarningCount {
-public:
-    WarningCount() {
-        _previous = Log::SetSink([this](LogLevel level, std::string_view) {
-            if (level >= LogLevel::Warning) ++count;
-        });
-    }
-    ~WarningCount() { Log::SetSink(std::move(_previous)); }
-    int count = 0;
-
-private:
-    Log::Sink _previous;
-};
 
 TEST(Synth, EveryWaveRepeatsAtItsFrequency) {
     struct Case {
@@ -192,10 +179,10 @@ TEST(Synth, DriveLiftsTheQuietPartsAgainstThePeak) {
 }
 
 TEST(Synth, SilenceStaysSilentAndBadMasterSettingsFallBack) {
-    const WarningCount warnings;
+    const test::WarningLog warnings;
     const Buffer silent(0.1f);
     const AudioClip clip = silent.ToClip("Silent", 2.0f, -1.0f);
-    EXPECT_EQ(warnings.count, 2);
+    EXPECT_EQ(static_cast<int>(warnings.lines.size()), 2);
     EXPECT_EQ(clip.SampleCount(), At(0.1f));
     EXPECT_TRUE(std::all_of(clip.Samples().begin(), clip.Samples().end(),
                             [](std::int16_t s) { return s == 0; }));
@@ -211,11 +198,11 @@ TEST(Synth, AToneWithABadSettingIsLeftOutAndLogged) {
     Tone nanDuty = Steady(Wave::Square, 440.0f, 0.1f);
     nanDuty.duty = nan;
     for (const Tone& tone : {nanPitch, negativeHold, nanResonance, anHour, nanDuty}) {
-        const WarningCount warnings;
+        const test::WarningLog warnings;
         Buffer buffer(0.2f, true);
         buffer.Add(tone, 0.0f);
         EXPECT_EQ(buffer.Peak(), 0.0f);
-        EXPECT_EQ(warnings.count, 1);
+        EXPECT_EQ(static_cast<int>(warnings.lines.size()), 1);
     }
 }
 
@@ -280,23 +267,23 @@ TEST(Synth, SequencerPlacesNotesOnTheBeatGrid) {
 }
 
 TEST(Synth, SequencerRestsForWhatItCannotRead) {
-    const WarningCount warnings;
+    const test::WarningLog warnings;
     Sequencer sequencer(120.0f, 4.0f, false);
     Instrument plain;
     plain.tone = Steady(Wave::Sine, 1.0f, 0.0f);
     plain.gate = 1.0f;
     EXPECT_FLOAT_EQ(sequencer.AddPart(plain, "A4:1 X9 Q A4:zz"), 4.0f);
-    EXPECT_EQ(warnings.count, 3);
+    EXPECT_EQ(static_cast<int>(warnings.lines.size()), 3);
     const std::vector<float>& mix = sequencer.Mix().Samples();
     EXPECT_EQ(PeakBetween(mix, At(0.501f), At(1.5f)), 0.0f);
     EXPECT_GT(PeakBetween(mix, At(1.5f), At(2.0f)), 0.1f) << "a bad length keeps the last one";
 }
 
 TEST(Synth, DrumPatternsHitOnTheirSteps) {
-    const WarningCount warnings;
+    const test::WarningLog warnings;
     Sequencer sequencer(120.0f, 4.0f, false);
     EXPECT_FLOAT_EQ(sequencer.AddDrums("k...|s.x.", 0.5f), 4.0f);
-    EXPECT_EQ(warnings.count, 1) << "'x' is not a drum";
+    EXPECT_EQ(static_cast<int>(warnings.lines.size()), 1) << "'x' is not a drum";
     const std::vector<float>& mix = sequencer.Mix().Samples();
     EXPECT_GT(PeakBetween(mix, 0, At(0.1f)), 0.3f) << "kick on the first step";
     EXPECT_EQ(PeakBetween(mix, At(0.5f), At(1.0f)), 0.0f) << "the kick is over by then";

@@ -248,7 +248,7 @@ TEST_F(NavMeshAgentTest, DisabledAgentCannotWarpOrSetOff) {
     agent.SetEnabled(false);
     EXPECT_FALSE(agent.Warp({3.0f, 0.0f, 3.0f}));
     EXPECT_FALSE(agent.SetDestination({3.0f, 0.0f, 3.0f}));
-    EXPECT_TRUE(log.Contains("not enabled"));
+    EXPECT_TRUE(log.Mentions("not enabled"));
     EXPECT_LT(Across(agent.GetTransform().Position(), {0.0f, 0.0f, 0.0f}), 0.01f);
     agent.SetEnabled(true);
     EXPECT_TRUE(agent.Warp({3.0f, 0.0f, 3.0f}));

@@ -163,7 +163,7 @@ TEST_F(NavMeshObstacleTest, SurfaceOutOfRoomLogsAndCarvesWhenRoomIsMade) {
     ASSERT_TRUE(Settle(town));
     EXPECT_FALSE(c.IsCarved());
     EXPECT_TRUE(Walkable({6.0f, 0.0f, 0.0f}, 0.1f));
-    EXPECT_TRUE(log.Contains("holds no more than 2 carving obstacles"));
+    EXPECT_TRUE(log.Mentions("holds no more than 2 carving obstacles"));
     const std::size_t lines = log.lines.size();
     Frames(10);
     EXPECT_EQ(log.lines.size(), lines);  // said once, not every frame

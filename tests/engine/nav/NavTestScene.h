@@ -10,6 +10,7 @@
 #include "engine/nav/NavigationSurface.h"
 #include "engine/time/Random.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -18,28 +19,6 @@
 #include <vector>
 
 namespace engine::test {
-
-// Collects the warnings written while it lives.
-class WarningLog {
-public:
-    WarningLog() {
-        _previous = Log::SetSink([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::Warning) lines.emplace_back(line);
-        });
-    }
-    ~WarningLog() { Log::SetSink(std::move(_previous)); }
-
-    bool Contains(std::string_view part) const {
-        for (const std::string& line : lines)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink _previous;
-};
 
 class NavScene : public SceneFixture {
 protected:

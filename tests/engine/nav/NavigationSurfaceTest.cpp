@@ -184,7 +184,7 @@ TEST_F(NavigationSurfaceTest, PoorInputIsLoggedAndLeftOut) {
         SCOPED_TRACE("nothing to build");
         EXPECT_FALSE(surface.Build());
         EXPECT_FALSE(surface.IsBuilt());
-        EXPECT_TRUE(log.Contains("no walkable triangles"));
+        EXPECT_TRUE(log.Mentions("no walkable triangles"));
     }
     {
         SCOPED_TRACE("an index past the positions");
@@ -192,7 +192,7 @@ TEST_F(NavigationSurfaceTest, PoorInputIsLoggedAndLeftOut) {
         const std::uint32_t indices[] = {0, 1, 5};
         surface.AddWalkableTriangles(positions, indices);
         EXPECT_EQ(surface.TriangleCount(), 0u);
-        EXPECT_TRUE(log.Contains("point past the 3 positions"));
+        EXPECT_TRUE(log.Mentions("point past the 3 positions"));
     }
     {
         SCOPED_TRACE("only a wall");
@@ -200,7 +200,7 @@ TEST_F(NavigationSurfaceTest, PoorInputIsLoggedAndLeftOut) {
         const std::uint32_t indices[] = {0, 1, 2, 0, 2, 3};
         surface.AddWalkableTriangles(wall, indices);
         EXPECT_FALSE(surface.Build());
-        EXPECT_TRUE(log.Contains("nothing walkable"));
+        EXPECT_TRUE(log.Mentions("nothing walkable"));
     }
     {
         SCOPED_TRACE("a cell size of zero");
@@ -208,7 +208,7 @@ TEST_F(NavigationSurfaceTest, PoorInputIsLoggedAndLeftOut) {
         surface.AddWalkableBox({0.0f, -0.25f, 0.0f}, {20.0f, 0.5f, 20.0f});
         surface.settings.cellSize = 0.0f;
         EXPECT_TRUE(surface.Build());
-        EXPECT_TRUE(log.Contains("cell size 0"));
+        EXPECT_TRUE(log.Mentions("cell size 0"));
         EXPECT_TRUE(Walkable({2.0f, 0.0f, 2.0f}));
     }
 }

@@ -231,7 +231,7 @@ TEST_F(WandererTest, WithoutAnAgentItSaysSoAndStaysPut) {
     GameObject& object = scene.CreateObject("no feet");
     auto& wanderer = object.AddComponent<Wanderer>();
     Seconds(1.0);
-    EXPECT_TRUE(log.Contains("no navigation agent"));
+    EXPECT_TRUE(log.Mentions("no navigation agent"));
     EXPECT_EQ(wanderer.CurrentActivity(), Activity::Walking);
     EXPECT_EQ(object.GetTransform().Position(), glm::vec3(0.0f));
 }

@@ -58,7 +58,7 @@ TEST_F(CanvasGroupTest, SwitchesHoldOnlyWhenEveryGroupAboveAgrees) {
 }
 
 TEST_F(CanvasGroupTest, AlphaIsClampedAndNaNRefused) {
-    test::WarningCapture warnings;
+    test::WarningLog warnings;
     outerGroup.SetAlpha(1.5f);
     EXPECT_EQ(outerGroup.alpha, 1.0f);
     outerGroup.SetAlpha(0.25f);

@@ -55,7 +55,7 @@ TEST_F(CanvasTest, RootRectIsTheReferenceSizeAroundTheCentre) {
 }
 
 TEST_F(CanvasTest, RefusesAnEmptyReferenceSize) {
-    test::WarningCapture warnings;
+    test::WarningLog warnings;
     canvas->SetReferenceResolution({0, 1920});
     EXPECT_EQ(canvas->ReferenceResolution(), glm::vec2(1080, 1920));
     EXPECT_EQ(warnings.lines.size(), 1u);

@@ -35,7 +35,7 @@ TEST_F(RawImageTest, BrokenUvRectsAreRefusedAndFlippedOnesKept) {
     portrait->SetUvRect(flipped);
     EXPECT_EQ(portrait->UvRect().min, flipped.min);
     EXPECT_EQ(portrait->UvRect().max, flipped.max);
-    test::WarningCapture warnings;
+    test::WarningLog warnings;
     const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
                          std::numeric_limits<float>::infinity()};
     for (float value : bad) portrait->SetUvRect({{value, 0.0f}, {1.0f, 1.0f}});

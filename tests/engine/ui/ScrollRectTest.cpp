@@ -116,7 +116,7 @@ TEST_F(ScrollRectTest, ClampedContentStopsAtItsEnds) {
 }
 
 TEST_F(ScrollRectTest, ContentOutsideItsViewportIsLeftAloneWithAWarning) {
-    test::WarningCapture warnings;
+    test::WarningLog warnings;
     content.GetTransform().SetParent(&Root());
     const float y = ContentY();
     Go();

@@ -51,7 +51,7 @@ TEST_F(SliderTest, NotifiesOnlyRealChanges) {
 }
 
 TEST_F(SliderTest, BadRangesAndValuesAreRepairedWithAWarning) {
-    test::WarningCapture warnings;
+    test::WarningLog warnings;
     slider.SetRange(10.0f, 0.0f);
     EXPECT_EQ(slider.MinValue(), 0.0f);
     EXPECT_EQ(slider.MaxValue(), 10.0f);

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEventSystem.h"
 #include "tests/support/SceneFixture.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -17,21 +18,6 @@
 #include <vector>
 
 namespace engine::test {
-
-// Collects warnings for as long as it lives.
-class WarningCapture {
-public:
-    WarningCapture() {
-        _previous = Log::SetSink([this](LogLevel level, std::string_view line) {
-            if (level == LogLevel::Warning) lines.emplace_back(line);
-        });
-    }
-    ~WarningCapture() { Log::SetSink(std::move(_previous)); }
-    std::vector<std::string> lines;
-
-private:
-    Log::Sink _previous;
-};
 
 class UiTestScene : public SceneFixture {
 protected:

@@ -1,11 +1,11 @@
 // Loading saved progress at scene start, the saved values and their events, the first frame.
-#include "engine/core/Log.h"
 #include "engine/platform/GameDriver.h"
 #include "engine/platform/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
 #include "game/locations/Stage.h"
 #include "game/neighbours/People.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,7 @@ using engine::Prefs;
 // A game scene of six bare locations and eighty neighbours, started on a prepared store.
 class GameManagerLoad : public ::testing::Test {
 protected:
-    GameManagerLoad() : driver(runtime) {
-        previousSink = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level != engine::LogLevel::Info) warnings.emplace_back(line);
-        });
-    }
-    ~GameManagerLoad() override { engine::Log::SetSink(previousSink); }
+    GameManagerLoad() : driver(runtime) {}
 
     engine::PreferenceStore& store() { return Prefs::Current(); }
 
@@ -53,8 +48,8 @@ protected:
     engine::Runtime runtime;
     engine::GameDriver driver;
     engine::Transform* cloud = nullptr;
-    std::vector<std::string> warnings;
-    engine::Log::Sink previousSink;
+    engine::test::WarningLog log;
+    std::vector<std::string>& warnings = log.lines;
 };
 
 TEST_F(GameManagerLoad, FirstRunStartsFromDefaultsAndWritesThemBack) {

@@ -3,10 +3,10 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
 #include "engine/platform/GameDriver.h"
 #include "engine/platform/Runtime.h"
 #include "engine/prefs/Prefs.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -84,13 +84,11 @@ TEST_F(SoundManagerTest, SavedSettingsComeBackWhateverTheirCase) {
 }
 
 TEST_F(SoundManagerTest, DamagedSettingsFallBackWithALogLine) {
-    std::vector<std::string> warnings;
-    auto previous = engine::Log::SetSink(
-        [&](engine::LogLevel, std::string_view line) { warnings.emplace_back(line); });
     store().SetFloat("SoundVolume", 7.5f);
     store().SetString("BGMMute", "perhaps");
+    const engine::test::WarningLog log;
     SoundManager& sound = Start();
-    engine::Log::SetSink(previous);
+    const std::vector<std::string>& warnings = log.lines;
     EXPECT_EQ(sound.SoundVolume(), 1.0f);
     EXPECT_FALSE(sound.BGMMute());
     EXPECT_EQ(warnings.size(), 2u);

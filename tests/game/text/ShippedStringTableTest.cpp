@@ -1,9 +1,9 @@
 // The string table the game ships: it loads through the game's own reader without a skipped row,
 // and every text the code asks for by id is there in all four languages.
-#include "engine/core/Log.h"
 #include "game/text/CSVReader.h"
 #include "game/text/StringManager.h"
 #include "tests/game/support/GameFixture.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +40,11 @@ TEST(ShippedStringTable, EveryRowReadsWithAllFiveColumns) {
 using ShippedStrings = test::GameFixture;
 
 TEST_F(ShippedStrings, TheGameFindsEveryTextItAsksForInEveryLanguage) {
-    std::vector<std::string> warnings;
-    const auto previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view line) {
-        if (level != engine::LogLevel::Info) warnings.emplace_back(line);
-    });
-    StartGame();
-    engine::Log::SetSink(previous);
-    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    {
+        const engine::test::WarningLog log;
+        StartGame();
+        EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    }
 
     StringManager* strings = StringManager::Instance();
     ASSERT_NE(strings, nullptr);
