@@ -62,6 +62,12 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
+    // The application went to the background (false) or came back (true): a phone's app sent
+    // away, a desktop window that lost focus or was minimised. Active, enabled components only.
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+    // The application is about to end; the last chance to save or schedule anything.
+    virtual void OnApplicationQuit() {}
+
 private:
     friend class GameObject;
     friend class Scene;

@@ -255,6 +255,24 @@ void Scene::RunLateUpdates() {
     }
 }
 
+void Scene::SendApplicationFocus(bool hasFocus) {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component && component->_awoken && component->IsActiveAndEnabled())
+            component->OnApplicationFocus(hasFocus);
+    }
+}
+
+void Scene::SendApplicationQuit() {
+    const std::size_t count = _components.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component && component->_awoken && component->IsActiveAndEnabled())
+            component->OnApplicationQuit();
+    }
+}
+
 void Scene::EndFrame() {
     while (!_destroyQueue.empty()) Remove(*_destroyQueue.back());
     if (_componentsHaveHoles) {

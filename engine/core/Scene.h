@@ -66,6 +66,10 @@ public:
     void RunLateUpdates();
     // Removes what was destroyed this frame and performs a requested scene load.
     void EndFrame();
+    // Tells every active, enabled component that the application lost or regained focus, or
+    // is quitting, in scene order.
+    void SendApplicationFocus(bool hasFocus);
+    void SendApplicationQuit();
     // Ends the scene: every object, survivors included, is disabled and destroyed in turn.
     void Clear();
 

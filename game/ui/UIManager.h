@@ -1,16 +1,28 @@
-// The interface manager: owns every interface object of the game scene. The lobby, popups and
-// stage play screens hang their controls here as scene references.
+// The interface manager: owns every interface object of the game scene. The lobby, the stage play
+// display, the screen-shot screen and every popup hang their controls here as scene references,
+// set by the scene builder; the manager carries the operations the controls call.
+//
+// Operations of other subsystems that live on the manager are written in their own folders
+// (the neighbour card in neighbours/, the energy popup in economy/ …); this header lists them all.
 #pragma once
 
 #include "engine/core/Singleton.h"
+
+#include <fmt/format.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
 namespace engine {
+class Button;
+class CanvasGroup;
 class GameObject;
 class Image;
+class ParticleSystem;
+class RawImage;
+class RectTransform;
+class ScrollRect;
 class Slider;
 class Text;
 class Transform;
@@ -18,40 +30,179 @@ class Transform;
 
 namespace game {
 
+class LocationSlot;
+class PeopleSlot;
+
 class UIManager : public engine::Singleton<UIManager> {
 public:
-    // ---- lobby: the selected location -------------------------------------------------------
-    engine::Text* lobbyStageUpgradePriceText = nullptr;
+    // ---- shared --------------------------------------------------------------------------------
+    fmt::memory_buffer _stringBuilder;                 // one reusable buffer for composed texts
+    engine::RectTransform* canvasTransform = nullptr;  // root rectangle; its width is the screen W
+
+    // ---- screens -------------------------------------------------------------------------------
+    engine::CanvasGroup* _lobbyCanvas = nullptr;
+    engine::CanvasGroup* _gameCanvas = nullptr;
+    engine::CanvasGroup* _screenShotCanvas = nullptr;
+
+    // ---- welcome banner ------------------------------------------------------------------------
+    engine::GameObject* _welcome = nullptr;
+    engine::Transform* _welcomeImageTransform = nullptr;
+    engine::GameObject* gamePlayButton = nullptr;  // the lobby's start button
+
+    // ---- popups: the object shown or hidden, and the panel that grows and shrinks --------------
+    engine::GameObject* _optionPopupObject = nullptr;
+    engine::Transform* _optionPopupPanel = nullptr;
+    engine::GameObject* _gameOptionPopupObject = nullptr;
+    engine::Transform* _gameOptionPopupPanel = nullptr;
+    engine::GameObject* _stageListPopupObject = nullptr;
+    engine::Transform* _stageListPopupPanel = nullptr;
+    engine::GameObject* _adNotReadyPopupObject = nullptr;
+    engine::Transform* _adNotReadyPopupPanel = nullptr;
+    engine::GameObject* _ratePopupObject = nullptr;
+    engine::Transform* _ratePopupPanel = nullptr;
+    engine::GameObject* _peopleListPopupObject = nullptr;
+    engine::Transform* _peopleListPopupPanel = nullptr;
+    engine::GameObject* _peopleRewardADPopupObject = nullptr;
+    engine::Transform* _peopleRewardADPopupPanel = nullptr;
+    engine::GameObject* _newPeoplePopupObject = nullptr;
+    engine::Transform* _newPeoplePopupPanel = nullptr;
+    engine::GameObject* _chargeEnergyADPopupObject = nullptr;
+    engine::Transform* _chargeEnergyADPopupPanel = nullptr;
+    engine::GameObject* _gameClearPopupObject = nullptr;
+    engine::Transform* _gameClearPopupPanel = nullptr;
+    engine::GameObject* _gameContinuePopupObject = nullptr;
+    engine::Transform* _gameContinuePopupPanel = nullptr;
+    engine::GameObject* _gameDefeatPopupObject = nullptr;
+    engine::Transform* _gameDefeatPopupPanel = nullptr;
+
+    // The notice that no video can be shown now; a toggle like every popup.
+    void OpenADNotReadyPopup();
+
+    // ---- lobby header and the selected location ------------------------------------------------
     engine::Text* lobbyStageTitleText = nullptr;
+    engine::Text* lobbyStageLevelText = nullptr;
+    engine::Slider* lobbyStageLevelGauge = nullptr;
+    engine::Image* lobbyStageLevelGaugeImage = nullptr;
+    std::array<std::string, 2> lobbyStageLevelGaugeSprites;  // below the last level, at it
     engine::Text* lobbyStageInfoTitleText = nullptr;
     engine::Image* lobbyStageInfoThumbnail = nullptr;
-    std::vector<std::string> locationThumbnailSprites;  // one sprite per location
-    engine::Text* lobbyStageLevelText = nullptr;
     engine::Text* lobbyStageInfoLevelText = nullptr;
-    engine::Slider* lobbyStageLevelGauge = nullptr;
     engine::Slider* lobbyStageInfoLevelGauge = nullptr;
-    engine::Image* lobbyStageLevelGaugeImage = nullptr;
     engine::Image* lobbyStageInfoLevelGaugeImage = nullptr;
-    std::array<std::string, 2> lobbyStageLevelGaugeSprites;  // below the last level, at it
+    engine::Text* lobbyStageUpgradePriceText = nullptr;
+    engine::GameObject* lobbyStageLevelUpCompleteButton = nullptr;
     engine::Text* lobbyStagePeopleCountText = nullptr;
+    engine::GameObject* lobbyNewPeopleMark = nullptr;
 
-    // ---- neighbour info card -----------------------------------------------------------------
+    // ---- lobby energy and gold -----------------------------------------------------------------
+    engine::Text* lobbyEnergyText = nullptr;
+    engine::Button* lobbyChargeEnergyButton = nullptr;
+    engine::Text* lobbyChargeEnergyText = nullptr;
+    engine::Transform* lobbyGoldIconTransform = nullptr;
+    engine::Text* lobbyGoldText = nullptr;
+
+    // Opens the charge-energy popup, or closes it when it shows; nothing while its panel moves.
+    void OpenChargeEnergyPopup();
+
+    // ---- neighbour info card -------------------------------------------------------------------
     engine::GameObject* lobbyPeopleInfoPopup = nullptr;
     engine::Image* lobbyPeopleInfoThumbnail = nullptr;
     engine::Text* lobbyPeopleInfoNameText = nullptr;
     engine::Text* lobbyPeopleInfoSpeechText = nullptr;
-    engine::GameObject* gamePlayButton = nullptr;      // the lobby's start button
-    std::vector<std::string> _peopleThumbnailSprites;  // one portrait per neighbour
 
     // Opens the card of neighbour `index`, or closes the open card (the camera flies back).
     void OpenPeopleInfoPopup(int index);
     bool IsPeopleInfoPopupOpen() const;
 
-    // ---- tutorials --------------------------------------------------------------------------
+    // ---- screen shot ---------------------------------------------------------------------------
+    std::vector<engine::GameObject*> screenShotButtonIcons;
+    engine::RawImage* screenShotImage = nullptr;
+    engine::GameObject* closeButton = nullptr;
+    engine::GameObject* cancleButton = nullptr;
+
+    // ---- location list -------------------------------------------------------------------------
+    engine::ScrollRect* _locationListScrollRect = nullptr;
+    engine::RectTransform* _locationListContent = nullptr;
+    LocationSlot* _locationSlot = nullptr;  // the template each location's slot is copied from
+    std::vector<LocationSlot*> _locationSlotList;
+    std::vector<std::string> _locationSlotSprites;                  // complete, open, locked
+    std::vector<std::string> _locationLevelGaugeSprites;            // complete, open
+    std::vector<std::string> _locationLevelGaugeBackgroundSprites;  // complete, open
+    std::vector<std::string> _locationThumbnailSlotSprites;         // complete, open, locked
+    std::vector<std::string> _locationSlotButtonSprites;            // visit, selected
+    std::vector<std::string> locationThumbnailSprites;              // one per location
+    const std::vector<LocationSlot*>& LocationSlotList() const { return _locationSlotList; }
+
+    // ---- neighbour list ------------------------------------------------------------------------
+    engine::Button* peopleCollectAllButton = nullptr;
+    engine::ScrollRect* _peopleListScrollRect = nullptr;
+    engine::RectTransform* _peopleListContent = nullptr;
+    PeopleSlot* _peopleSlot = nullptr;  // the template each neighbour slot is copied from
+    std::vector<PeopleSlot*> _peopleSlotList;
+    std::vector<int> _peopleSlotIndexList;
+    int _peopleReadyCount = 0;
+    engine::Text* _peopleSlotCountText = nullptr;
+    std::vector<std::string> _peopleCollectIconSprites;
+    std::vector<std::string> _peopleCollectTimerGaugeSprites;
+    engine::Button* peopleRewardADButton = nullptr;
+    engine::Text* peopleADButtonText = nullptr;
+    engine::RawImage* _newPeopleThumbnailImage = nullptr;
+    engine::Text* _newPeopleNameText = nullptr;
+    engine::Text* _newPeopleSpeechText = nullptr;
+    std::vector<std::string> _peopleThumbnailSlotSprites;
+    std::vector<std::string> _peopleThumbnailSprites;  // one portrait per neighbour
+    const std::vector<PeopleSlot*>& PeopleSlotList() const { return _peopleSlotList; }
+    std::vector<int>& PeopleSlotIndexList() { return _peopleSlotIndexList; }
+
+    // ---- options -------------------------------------------------------------------------------
+    std::vector<std::string> optionHandleSprites;  // muted, sounding
+    engine::Slider* optionSoundSlider = nullptr;
+    engine::Image* optionSoundHandle = nullptr;
+    engine::Slider* optionBGMSlider = nullptr;
+    engine::Image* optionBGMHandle = nullptr;
+    std::vector<engine::GameObject*> optionLanguageMarks;  // one per language, in code order
+    engine::Slider* gameOptionSoundSlider = nullptr;
+    engine::Image* gameOptionSoundHandle = nullptr;
+    engine::Slider* gameOptionBGMSlider = nullptr;
+    engine::Image* gameOptionBGMHandle = nullptr;
+    std::vector<engine::GameObject*> gameOptionLanguageMarks;
+
+    // ---- tutorials -----------------------------------------------------------------------------
     engine::GameObject* tutorialBackground = nullptr;  // full-screen dimming overlay
     engine::Transform* locationListButtonTransform = nullptr;
     engine::GameObject* locationListGuideArrow = nullptr;
     engine::GameObject* locationSelectGuideArrow = nullptr;
+    engine::Transform* peopleListButtonTransform = nullptr;
+    engine::GameObject* peopleListGuideArrow = nullptr;
+    engine::GameObject* peopleCollectGuideArrow = nullptr;
+
+    // ---- stage play display --------------------------------------------------------------------
+    engine::Slider* stageTimerGauge = nullptr;
+    engine::Text* stageTimerText = nullptr;
+    engine::Transform* _targetImageTransform = nullptr;
+    engine::Transform* _startImageTransform = nullptr;
+    std::vector<engine::Transform*> correctTransforms;  // target slots; child 0 is the icon
+    std::vector<engine::Transform*> correctIconTransforms;
+    std::vector<engine::GameObject*> correctIconObjects;
+    std::vector<engine::Image*> correctIconImages;
+    engine::ParticleSystem* correctParticle = nullptr;
+    engine::GameObject* pickPanel = nullptr;
+    engine::Button* hintADButton = nullptr;
+    engine::GameObject* hintADIcon = nullptr;
+    engine::Text* hintADTimeText = nullptr;
+    engine::Button* timeADButton = nullptr;
+    engine::GameObject* timeADIcon = nullptr;
+    engine::Text* timeADTimeText = nullptr;
+
+    // ---- result screens ------------------------------------------------------------------------
+    engine::Text* clearTimeText = nullptr;
+    engine::Text* clearRewardText = nullptr;
+    std::vector<engine::Transform*> clearCorrectTransforms;  // stamp slots: icon, then particle
+    std::vector<engine::Transform*> clearCorrectIconTransforms;
+    std::vector<engine::GameObject*> clearCorrectIconObjects;
+    std::vector<engine::GameObject*> clearCorrectParticle;
+    engine::Text* continueTimerText = nullptr;
+    engine::Slider* continueTimerGauge = nullptr;
 };
 
 }  // namespace game
