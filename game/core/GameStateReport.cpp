@@ -2,13 +2,18 @@
 #include "game/core/GameStateReport.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/script/ScriptRunner.h"
 #include "engine/render/Camera.h"
 #include "game/core/GameManager.h"
 #include "game/neighbours/People.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/AppInfomation.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -86,12 +91,51 @@ void ReportPlay(const GameManager& gm, engine::JsonValue& out) {
         .Set("isPeopleTutorial", gm.isPeopleTutorial);
 }
 
+// Whether a tap at this screen point lands on the neighbour: in front of the camera, on the
+// screen, clear of the interface and not behind another neighbour.
+bool TapReaches(const GameManager& gm, const People& person, glm::vec2& point) {
+    const glm::vec3 middle =
+        person.GetTransform().Position() + engine::ScriptRunner::CharacterMiddle;
+    const glm::vec3 screen = gm.mainCam->WorldToScreenPoint(middle);
+    point = {screen.x, screen.y};
+    if (screen.z <= 0.0f || point.x < 0.0f || point.y < 0.0f ||
+        point.x >= static_cast<float>(engine::Screen::Width()) ||
+        point.y >= static_cast<float>(engine::Screen::Height()))
+        return false;
+    if (gm.IsPointerOverUIObject(point)) return false;
+    engine::RaycastHit hit;
+    const engine::LayerMask people = engine::Layers::MaskOf(engine::Layers::People);
+    return engine::Physics::Raycast(gm.mainCam->ScreenPointToRay(point), 1000.0f, people, hit) &&
+           hit.Object() == &person.GetGameObject();
+}
+
+// The neighbours in town a tap would reach now, nearest the middle of the screen first, so a
+// script can pick one whatever the seed placed where.
+engine::JsonValue PeopleOnScreen(const GameManager& gm) {
+    std::vector<std::pair<float, const People*>> reachable;
+    if (gm.mainCam) {
+        const glm::vec2 middle(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f);
+        for (const People* person : gm.people) {
+            glm::vec2 point;
+            if (!person->GetGameObject().ActiveInHierarchy() || !TapReaches(gm, *person, point))
+                continue;
+            reachable.emplace_back(glm::distance(point, middle), person);
+        }
+    }
+    std::stable_sort(reachable.begin(), reachable.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    engine::JsonValue names = engine::JsonValue::MakeArray();
+    for (const auto& [distance, person] : reachable) names.Push(NameOf(person));
+    return names;
+}
+
 void ReportCamera(const GameManager& gm, engine::JsonValue& out) {
     out.Set("_cameraControlEnable", gm._cameraControlEnable)
         .Set("mainCamTargetTransform", NameOf(gm.mainCamTargetTransform))
         .Set("_mainCameraTargeting", gm._mainCameraTargeting)
         .Set("currentLerpDistance", gm.currentLerpDistance)
-        .Set("_prevFOV", gm._prevFOV);
+        .Set("_prevFOV", gm._prevFOV)
+        .Set("peopleOnScreen", PeopleOnScreen(gm));
     if (gm.mainCam) out.Set("mainCam.fieldOfView", gm.mainCam->fieldOfView);
     if (gm.mainCamTransform) {
         out.Set("mainCamTransform.position", gm.mainCamTransform->Position())

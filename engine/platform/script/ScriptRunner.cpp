@@ -7,6 +7,7 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/script/ScriptSubstitution.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Png.h"
 #include "engine/render/Renderer.h"
@@ -78,8 +79,13 @@ int ScriptRunner::Run(std::istream& script) {
 int ScriptRunner::RunLine(std::string_view line, int number) {
     ScriptCommand command;
     std::string error;
+    std::string substituted;
+    const StateSource state = [this](JsonValue& out, std::string& whyNot) {
+        return QueryState(out, whyNot);
+    };
     int code = ScriptExitOk;
-    if (!ParseScriptLine(line, command, error)) {
+    if (!SubstituteState(line, state, substituted, error) ||
+        !ParseScriptLine(substituted, command, error)) {
         code = ScriptExitError;
     } else if (command.op == ScriptOp::Expect) {
         code = Expect(command, error);

@@ -21,10 +21,42 @@ struct Listener {
     }
 };
 
-TEST(Event, FiringWithNoSubscriberDoesNothing) {
+struct Joiner {
+    std::vector<std::string>* log;
+    Event* event;
+    Listener* newcomer;
+    void BringIn() {
+        log->push_back("joiner");
+        event->Add(Delegate::Bind<&Listener::OnGold>(newcomer));
+    }
+};
+
+TEST(Event, AfterTheLastSubscriberLeavesFiringCallsNobody) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"};
     Event event;
+    event.Add(Delegate::Bind<&Listener::OnGold>(&a));
+    event.Add(Delegate::Bind<&Listener::OnGold>(&a));
+    event.Remove(Delegate::Bind<&Listener::OnGold>(&a));
     event.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"a.gold"})) << "one copy out, one left";
+    event.Remove(Delegate::Bind<&Listener::OnGold>(&a));
+    event.Invoke();
+    EXPECT_EQ(log.size(), 1u);
     EXPECT_EQ(event.Count(), 0u);
+}
+
+TEST(Event, HandlerAddedWhileFiringWaitsForTheNextRound) {
+    std::vector<std::string> log;
+    Event event;
+    Listener newcomer{&log, "newcomer"};
+    Joiner joiner{&log, &event, &newcomer};
+    event.Add(Delegate::Bind<&Joiner::BringIn>(&joiner));
+    event.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"joiner"}));
+    event.Remove(Delegate::Bind<&Joiner::BringIn>(&joiner));
+    event.Invoke();
+    EXPECT_EQ(log, (std::vector<std::string>{"joiner", "newcomer.gold"}));
 }
 
 TEST(Event, RemoveTakesOutExactlyTheSameObjectAndFunction) {

@@ -67,6 +67,8 @@ TEST_F(Particles, LoopingBurstsAgainEveryCycleUntilStopped) {
     system.Play();
     Run(system, 0.6f);  // the second cycle's burst is 0.1 s old
     EXPECT_EQ(system.ParticleCount(), 5);
+    Run(system, 0.5f);  // and the third one's, the second's gone
+    EXPECT_EQ(system.ParticleCount(), 5);
     EXPECT_TRUE(system.IsPlaying());
     system.Stop();
     Run(system, 0.5f);

@@ -138,10 +138,52 @@ TEST_F(RoutineTest, GameSecondsFollowTheTimeScaleAndRealtimeDoesNot) {
 TEST_F(RoutineTest, OneSecondWaitResumesOnTheFrameThatReachesIt) {
     Worker& worker = MakeWorker();
     worker.StartRoutine("second", worker.EverySecond("second"));
-    Frames(9, 0.1f);  // 0.9 s
+    Frames(3, 0.25f);  // 0.75 s, every step exact in binary
     EXPECT_TRUE(journal.empty());
-    Frames(2, 0.1f);  // the frame that reaches 1.0 s (within rounding) or the next
+    Frames(1, 0.25f);  // exactly 1 s: the wait is over on this very frame
     EXPECT_EQ(journal.size(), 1u);
+    Frames(3, 0.25f);
+    EXPECT_EQ(journal.size(), 1u) << "the next second is counted from the resume";
+    Frames(1, 0.25f);
+    EXPECT_EQ(journal.size(), 2u);
+}
+
+// At half speed a game second takes two real ones; realtime waits keep to the wall.
+TEST_F(RoutineTest, HalfTimeScaleStretchesGameSecondsTwofold) {
+    Worker& worker = MakeWorker();
+    Time::SetTimeScale(0.5f);
+    worker.StartRoutine("second", worker.EverySecond("second"));
+    worker.StartRoutine("real", worker.Realtime("real"));
+    Frames(2, 0.25f);
+    EXPECT_EQ(journal, (Journal{"real"}));
+    Frames(5, 0.25f);  // 1.75 s real, 0.875 s of game time
+    EXPECT_EQ(journal, (Journal{"real"}));
+    Frames(1, 0.25f);
+    EXPECT_EQ(journal, (Journal{"real", "second"}));
+    Time::SetTimeScale(1.0f);
+}
+
+// The shared wait objects hold only their length: routines that wait on the same one keep
+// their own deadlines.
+TEST_F(RoutineTest, RoutinesSharingOneWaitKeepTheirOwnDeadlines) {
+    Worker& early = MakeWorker("early");
+    Worker& late = MakeWorker("late");
+    early.StartRoutine("second", early.EverySecond("early"));
+    Frames(2, 0.25f);
+    late.StartRoutine("second", late.EverySecond("late"));
+    Frames(2, 0.25f);  // 1 s for the early one
+    EXPECT_EQ(journal, (Journal{"early"}));
+    Frames(2, 0.25f);  // 1 s for the late one too
+    EXPECT_EQ(journal, (Journal{"early", "late"}));
+    Sketcher sketcher(&journal);
+    loop.SetRenderer(&sketcher);
+    early.StartRoutine("eof", early.EndOfFrame());
+    late.StartRoutine("eof", late.EndOfFrame());
+    journal.clear();
+    Frames(1, 0.25f);
+    loop.SetRenderer(nullptr);
+    EXPECT_EQ(journal, (Journal{"render", "end of frame", "end of frame"}))
+        << "one end-of-frame wait serves both";
 }
 
 TEST_F(RoutineTest, PredicateWaits) {

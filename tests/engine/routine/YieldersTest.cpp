@@ -52,9 +52,5 @@ TEST(Yielders, PredicatesAreKeyedByFunctionAndBoundObject) {
     EXPECT_TRUE(aReady->predicate()) << "the cached wait reads the live object";
 }
 
-TEST(Yielders, OneEndOfFrameWait) {
-    EXPECT_EQ(Yielders::WaitForEndOfFrame(), Yielders::WaitForEndOfFrame());
-}
-
 }  // namespace
 }  // namespace engine

@@ -28,8 +28,8 @@ TEST(ManualClock, StartsAtNoonUtcOnNewYearsDay2026) {
 
 TEST(ManualClock, MovesOnlyWhenSetOrAdvanced) {
     engine::ManualClock clock(DateTime::FromUnixTicks(1000 * Second));
-    EXPECT_EQ(clock.Now().UnixTicks(), 1000 * Second);
-    EXPECT_EQ(clock.Now(), clock.Now());
+    for (int read = 0; read < 1000; ++read) clock.Now();
+    EXPECT_EQ(clock.Now().UnixTicks(), 1000 * Second) << "reading it does not move it";
 
     clock.Advance(TimeSpan::FromMinutes(90));
     EXPECT_EQ(clock.Now().UnixTicks(), (1000 + 5400) * Second);

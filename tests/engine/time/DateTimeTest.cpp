@@ -417,7 +417,9 @@ TEST(DateTime, ArithmeticAndOrdering) {
     EXPECT_EQ(start.AddHours(-1.5), start - TimeSpan::FromMinutes(90));
     EXPECT_EQ(start.AddDays(2), start + TimeSpan::FromHours(48));
     EXPECT_LT(start, later);
-    EXPECT_LE(start, start);
+    EXPECT_LE(start, later.AddMinutes(-90.5));
+    EXPECT_FALSE(later <= start);
+    EXPECT_FALSE(start < later.AddMinutes(-90.5));
     EXPECT_GT(later, start);
     EXPECT_NE(start, start.AddMilliseconds(0.0001));
     DateTime moving = start;

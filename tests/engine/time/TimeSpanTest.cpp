@@ -95,7 +95,10 @@ TEST(TimeSpan, ArithmeticAndOrdering) {
     EXPECT_EQ(running, minute);
     EXPECT_LT(minute, hour);
     EXPECT_GT(hour, minute);
-    EXPECT_LE(hour, hour);
+    EXPECT_LE(hour, TimeSpan::FromMinutes(60));
+    EXPECT_LE(minute, hour);
+    EXPECT_FALSE(hour <= minute);
+    EXPECT_FALSE(hour < TimeSpan::FromMinutes(60));
     EXPECT_GE(TimeSpan::Zero(), -minute);
     EXPECT_NE(hour, minute);
     EXPECT_EQ(TimeSpan(), TimeSpan::Zero());

@@ -158,6 +158,20 @@ TEST_F(CameraPress, DuringPlayASecondNeighbourTakesTheMarkAndTheCamera) {
     EXPECT_TRUE(engine::Tweens::IsTweening(second.peopleSelectedMark));
 }
 
+// Only neighbours take taps: a shape of the town between the camera and a neighbour (an awning,
+// a tree top) does not swallow the tap.
+TEST_F(CameraPress, ATapReachesANeighbourBehindAShapeOfTheTown) {
+    Build();
+    const glm::vec3 toCamera = glm::normalize(camT->Position() - glm::vec3(0, 0.8f, 0));
+    engine::GameObject& awning = runtime.GetScene().CreateObject("Awning");
+    awning.GetTransform().SetPosition(glm::vec3(0, 0.8f, 0) + toCamera * 6.0f);
+    awning.AddComponent<engine::BoxCollider>().size = {2, 2, 2};
+    driver.Frames(1);
+    driver.Tap(ScreenOf(*neighbours[0]));
+    driver.Frames(1);
+    EXPECT_EQ(gm->mainCamTargetTransform, &neighbours[0]->GetTransform());
+}
+
 // ---- one finger -------------------------------------------------------------------------------
 
 class CameraDragHeading : public CameraScene, public ::testing::WithParamInterface<glm::vec3> {};

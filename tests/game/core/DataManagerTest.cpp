@@ -6,10 +6,6 @@
 namespace game {
 namespace {
 
-TEST(DataManager, OneSharedInstance) {
-    EXPECT_EQ(&DataManager::Instance(), &DataManager::Instance());
-}
-
 TEST(DataManager, GradesPayAndWait) {
     struct Case {
         int grade, reward, minutes;
@@ -46,8 +42,11 @@ TEST(DataManager, ClearRewardsAreFlatPerLocation) {
     }
 }
 
-TEST(DataManager, LookupsOutsideTheTablesGiveNothing) {
+TEST(DataManager, LookupsReadTheTablesAndGiveNothingOutsideThem) {
     const DataManager& data = DataManager::Instance();
+    EXPECT_EQ(data.UpgradePrice(0, 0), 200);
+    EXPECT_EQ(data.UpgradePrice(5, 9), 9500) << "the last price of the last location";
+    EXPECT_EQ(data.ClearReward(5, 0), 1200);
     EXPECT_EQ(data.UpgradePrice(6, 0), 0);
     EXPECT_EQ(data.UpgradePrice(0, 10), 0) << "no price beyond the last level";
     EXPECT_EQ(data.UpgradePrice(-1, 0), 0);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,37 @@ TEST_F(GameManagerLoad, CatchUpOfTheClearedLocationTakesOneStepOnly) {
     EXPECT_EQ(store().GetInt("ClearStage"), 1);
 }
 
+// The location after the last cleared one counts as cleared at load only when its saved level
+// is its top (10 here); one level short is still work to do, not a free upgrade.
+struct CatchUp {
+    int savedClear;
+    int nextLevel;  // saved level of location savedClear + 1
+    int expectedClear;
+};
+
+void PrintTo(const CatchUp& c, std::ostream* out) {
+    *out << "cleared " << c.savedClear << ", next at level " << c.nextLevel;
+}
+
+class GameManagerCatchUp : public GameManagerLoad, public ::testing::WithParamInterface<CatchUp> {};
+
+TEST_P(GameManagerCatchUp, NeedsTheNextLocationAtItsVeryTop) {
+    const CatchUp& c = GetParam();
+    if (c.savedClear >= 0) store().SetInt("ClearStage", c.savedClear);
+    for (int i = 0; i <= c.savedClear; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
+    store().SetInt(fmt::format("StageLevel{}", c.savedClear + 1), c.nextLevel);
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.ClearStage(), c.expectedClear);
+    EXPECT_EQ(store().GetInt("ClearStage", 99), c.expectedClear);
+    EXPECT_EQ(gm.StageLevel()[c.savedClear + 1], c.nextLevel) << "the level itself is kept";
+    EXPECT_EQ(store().GetInt(fmt::format("StageLevel{}", c.savedClear + 1)), c.nextLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(SavedLevels, GameManagerCatchUp,
+                         ::testing::Values(CatchUp{-1, 9, -1}, CatchUp{-1, 10, 0}, CatchUp{0, 9, 0},
+                                           CatchUp{0, 10, 1}, CatchUp{3, 9, 3}, CatchUp{3, 10, 4},
+                                           CatchUp{4, 9, 4}, CatchUp{4, 10, 5}));
+
 TEST_F(GameManagerLoad, EverythingClearedNeedsNoCatchUp) {
     store().SetInt("ClearStage", 5);
     for (int i = 0; i < 6; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
@@ -123,10 +155,12 @@ struct Mend {
     const char* field;
     int expected;
     bool everyLocationFinished = false;  // every level saved at its top
+    std::optional<int> stored{};         // what the key holds after the load, if written back
 };
 
 void PrintTo(const Mend& mend, std::ostream* out) {
     *out << mend.key << "=" << mend.saved << " -> " << mend.field << " " << mend.expected;
+    if (mend.stored) *out << ", stored " << *mend.stored;
 }
 
 class GameManagerMends : public GameManagerLoad, public ::testing::WithParamInterface<Mend> {};
@@ -148,6 +182,7 @@ TEST_P(GameManagerMends, DamagedNumbersComeBackIntoRangeWithALogLine) {
         for (int i = 0; i < 6; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
     GameManager& gm = Start();
     EXPECT_EQ(FieldOf(gm, mend.field), mend.expected);
+    if (mend.stored) EXPECT_EQ(store().GetInt(mend.key), *mend.stored) << "the mend is saved";
     EXPECT_FALSE(warnings.empty()) << "the mend is logged";
     const int selected = gm.SelectedStage();
     EXPECT_GE(selected, 0);
@@ -160,18 +195,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Mend{"Gold", -50, "gold", 0},
                       Mend{"Gold", 2'000'000'000, "gold", GameManager::MaxGold},
                       Mend{"Energy", -3, "energy", 0}, Mend{"Energy", 99, "energy", 10},
-                      Mend{"SelectedStage", -2, "selected", 0},
-                      Mend{"ClearStage", 17, "clear", 5, true}, Mend{"ClearStage", -9, "clear", -1},
+                      Mend{"SelectedStage", -2, "selected", 0, false, 0},
+                      Mend{"ClearStage", 17, "clear", 5, true, 5},
+                      Mend{"ClearStage", -9, "clear", -1, false, -1},
                       Mend{"StageLevel0", 14, "level0", 10}, Mend{"StageLevel0", -1, "level0", 0},
                       Mend{"PeopleRewardState3", 8, "state3", 1}));
 
-TEST_F(GameManagerLoad, ClearedLocationWithALostLevelCountsAsFinished) {
-    store().SetInt("ClearStage", 1);
-    store().SetInt("StageLevel1", 10);  // location 0's level is missing
+// A cleared location was finished by the player, so a lost or lowered level key is put back at
+// the top, in memory and in the store; the location being worked on keeps what it had.
+TEST_F(GameManagerLoad, ClearedLocationsWithALostOrLoweredLevelCountAsFinished) {
+    store().SetInt("ClearStage", 2);
+    store().SetInt("StageLevel1", 7);  // location 0's level is missing
+    store().SetInt("StageLevel2", 10);
+    store().SetInt("StageLevel3", 9);
     GameManager& gm = Start();
-    EXPECT_EQ(gm.StageLevel()[0], 10);
+    EXPECT_EQ(gm.StageLevel(), (std::vector<int>{10, 10, 10, 9, 0, 0}));
     EXPECT_EQ(store().GetInt("StageLevel0"), 10);
-    EXPECT_FALSE(warnings.empty());
+    EXPECT_EQ(store().GetInt("StageLevel1"), 10);
+    EXPECT_EQ(store().GetInt("StageLevel3"), 9);
+    EXPECT_EQ(gm.ClearStage(), 2);
+    EXPECT_EQ(warnings.size(), 2u) << "one line for each mended location";
 }
 
 TEST_F(GameManagerLoad, UnreadableDateTakesNowAndIsLogged) {
@@ -214,22 +257,61 @@ TEST_F(GameManagerLoad, CloudsTurnOnceAMinuteFromTheFirstFrame) {
     EXPECT_TRUE(yaw < 1.0f || yaw > 359.0f) << yaw;
 }
 
-TEST_F(GameManagerLoad, LocationTutorialOpensOnlyInItsStateAndOnlyOnce) {
-    store().SetInt("ClearStage", 0);
-    store().SetInt("StageLevel0", 10);
+// The location tutorial opens for a player who has just finished the first location and not
+// yet touched the second, with the first one shown.
+struct TutorialState {
+    const char* what;
+    int clear;     // saved cleared location (its levels and those before it at the top)
+    int level1;    // saved level of the second location, when not cleared
+    int selected;  // saved selected location
+    bool done;     // the tutorial was gone through before
+    bool opens;
+};
+
+void PrintTo(const TutorialState& state, std::ostream* out) {
+    *out << state.what;
+}
+
+class LocationTutorialGate : public GameManagerLoad,
+                             public ::testing::WithParamInterface<TutorialState> {};
+
+TEST_P(LocationTutorialGate, OpensOnlyInItsStateAtTheFirstFrame) {
+    const TutorialState& state = GetParam();
+    store().SetInt("ClearStage", state.clear);
+    for (int i = 0; i <= state.clear; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
+    if (state.clear < 1) store().SetInt("StageLevel1", state.level1);
+    store().SetInt("SelectedStage", state.selected);
+    if (state.done) store().SetInt("LocationTutorial", 1);
     GameManager& gm = Start();
     EXPECT_FALSE(gm.isLocationTutorial) << "waits for the first frame";
     driver.Frames(1);
-    EXPECT_TRUE(gm.isLocationTutorial);
+    EXPECT_EQ(gm.isLocationTutorial, state.opens);
 }
 
-TEST_F(GameManagerLoad, LocationTutorialStaysShutOnceDone) {
+INSTANTIATE_TEST_SUITE_P(
+    States, LocationTutorialGate,
+    ::testing::Values(TutorialState{"first location just finished", 0, 0, 0, false, true},
+                      TutorialState{"gone through before", 0, 0, 0, true, false},
+                      TutorialState{"second location already upgraded", 0, 1, 0, false, false},
+                      TutorialState{"second location shown", 0, 0, 1, false, false},
+                      TutorialState{"two locations cleared", 1, 10, 0, false, false},
+                      TutorialState{"nothing cleared yet", -1, 0, 0, false, false}));
+
+TEST_F(GameManagerLoad, LocationTutorialOpensOnlyOnceAcrossFramesAndRestarts) {
     store().SetInt("ClearStage", 0);
     store().SetInt("StageLevel0", 10);
-    store().SetInt("LocationTutorial", 1);
-    GameManager& gm = Start();
+    GameManager& first = Start();
     driver.Frames(1);
-    EXPECT_FALSE(gm.isLocationTutorial);
+    ASSERT_TRUE(first.isLocationTutorial);
+    first.StageSelect(1);
+    EXPECT_FALSE(first.isLocationTutorial);
+    first.StageSelect(0);
+    driver.Frames(5);
+    EXPECT_FALSE(first.isLocationTutorial) << "going back to the first location opens nothing";
+    runtime.RestartScene();
+    GameManager& second = Start();
+    driver.Frames(5);
+    EXPECT_FALSE(second.isLocationTutorial) << "a new start remembers it was gone through";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Showing a location at its level: props, replacements, the sky, the lobby's texts and gauges,
 // switching locations and the location tutorial's gate.
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/platform/GameDriver.h"
 #include "engine/platform/Runtime.h"
 #include "engine/prefs/Prefs.h"
@@ -49,7 +50,8 @@ protected:
             for (int k = 1; k <= 10; ++k) {
                 engine::GameObject& prop =
                     scene.CreateObject(fmt::format("等级({})", k), &root.GetTransform());
-                scene.CreateObject("roof", &prop.GetTransform());
+                engine::GameObject& roof = scene.CreateObject("roof", &prop.GetTransform());
+                roof.AddComponent<engine::NavMeshObstacle>();
                 prop.AddComponent<StageProp>();
             }
             stage.CollectLevelProps();
@@ -58,6 +60,11 @@ protected:
         scene.Awaken();
         ui_ = &ui;
         return gm;
+    }
+
+    static engine::NavMeshObstacle& Footprint(GameManager& gm, int location, int prop) {
+        engine::Transform& roof = gm.stages[location]->levelProp[prop]->GetTransform().GetChild(0);
+        return *roof.GetGameObject().GetComponent<engine::NavMeshObstacle>();
     }
 
     bool Shown(GameManager& gm, int location, int prop) {
@@ -77,31 +84,46 @@ TEST_F(StageDisplay, PropsAreFoundByTheirNames) {
     EXPECT_EQ(gm.stages[0]->levelProp[3]->GetGameObject().Name(), "等级(4)");
 }
 
-TEST_F(StageDisplay, LevelZeroShowsBareGroundAndTheFirstPrice) {
-    GameManager& gm = Start();
-    for (int k = 0; k < 10; ++k) EXPECT_FALSE(Shown(gm, 0, k)) << k;
-    EXPECT_TRUE(gm.stages[0]->basicGround->ActiveInHierarchy());
+TEST_F(StageDisplay, LevelZeroShowsTheFirstPrice) {
+    Start();
     EXPECT_EQ(ui_->lobbyStageUpgradePriceText->GetText(), "200");
-    EXPECT_EQ(ui_->lobbyStageLevelText->GetText(), "等级 0");
-    EXPECT_EQ(ui_->lobbyStageLevelGauge->Value(), 0.0f);
     EXPECT_EQ(ui_->lobbyStageLevelGaugeImage->sprite, "gauge");
-    EXPECT_EQ(gm.stages[0]->levelProp[4]->GetGameObject().Layer(), engine::Layers::Hide);
     EXPECT_EQ(ui_->lobbyStageTitleText->GetText().substr(0, 3), "1. ");
 }
 
 TEST_F(StageDisplay, TopLevelShowsMaxAndFullGauges) {
     engine::Prefs::Current().SetInt("StageLevel0", 10);
-    GameManager& gm = Start();
+    Start();
     EXPECT_EQ(ui_->lobbyStageUpgradePriceText->GetText(), "MAX");
-    EXPECT_EQ(ui_->lobbyStageLevelGauge->Value(), 10.0f);
     EXPECT_EQ(ui_->lobbyStageLevelGauge->MaxValue(), 10.0f);
     EXPECT_EQ(ui_->lobbyStageLevelGaugeImage->sprite, "gaugeFull");
-    EXPECT_FALSE(gm.stages[0]->basicGround->ActiveInHierarchy());
-    for (int k = 0; k < 10; ++k) EXPECT_TRUE(Shown(gm, 0, k)) << k;
-    const engine::GameObject& roof =
-        gm.stages[0]->levelProp[0]->GetTransform().GetChild(0).GetGameObject();
-    EXPECT_EQ(roof.Layer(), engine::Layers::Default) << "the whole prop tree is drawn";
 }
+
+// At level L the first L props stand (drawn, their whole tree included, and cut out of the
+// walkable surface) and the rest are hidden; the bare ground is there only before the first.
+class StageDisplayAtLevel : public StageDisplay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StageDisplayAtLevel, ShowsTheFirstPropsAndTheGroundOnlyBeforeThem) {
+    const int level = GetParam();
+    engine::Prefs::Current().SetInt("StageLevel0", level);
+    GameManager& gm = Start();
+    EXPECT_EQ(gm.stages[0]->basicGround->ActiveInHierarchy(), level == 0);
+    for (int k = 0; k < 10; ++k) {
+        SCOPED_TRACE(fmt::format("prop {}", k));
+        const bool standing = k < level;
+        EXPECT_EQ(Shown(gm, 0, k), standing);
+        const engine::Transform& prop = gm.stages[0]->levelProp[k]->GetTransform();
+        const int drawnOn = standing ? engine::Layers::Default : engine::Layers::Hide;
+        EXPECT_EQ(prop.GetGameObject().Layer(), drawnOn);
+        EXPECT_EQ(prop.GetChild(0).GetGameObject().Layer(), drawnOn);
+        EXPECT_EQ(Footprint(gm, 0, k).Carving(), standing);
+    }
+    EXPECT_EQ(ui_->lobbyStageLevelText->GetText(), fmt::format("等级 {}", level));
+    EXPECT_EQ(ui_->lobbyStageLevelGauge->Value(), static_cast<float>(level));
+    EXPECT_EQ(ui_->lobbyStageUpgradePriceText->GetText() == "MAX", level == 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StageDisplayAtLevel, ::testing::Values(0, 1, 2, 9, 10));
 
 struct ReplacementCase {
     int location, level, hiddenProp;

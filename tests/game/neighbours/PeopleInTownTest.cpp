@@ -6,12 +6,15 @@
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/Wanderer.h"
 #include "game/locations/Stage.h"
+#include "game/locations/StageProp.h"
 #include "game/neighbours/People.h"
 #include "tests/game/support/GameFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace game {
 namespace {
@@ -51,6 +54,20 @@ TEST_F(PeopleInTown, ShowingALocationPlacesEveryoneInsideItsSquareOnTheGround) {
         EXPECT_LE(std::abs(p.z), limit + 1e-3f) << i;
         EXPECT_LT(std::abs(p.y), 0.5f) << i;
     }
+}
+
+// Each neighbour is placed at an even draw over the square, the two ground axes drawn apart: with
+// fifty of them, every quarter of the square holds a few (fewer than three is about a chance in
+// three thousand), which a spread along one line or one axis never gives.
+TEST_F(PeopleInTown, ShowingALocationSpreadsTheCrowdOverEveryQuarterOfItsSquare) {
+    GameManager& gm = StartGame();
+    std::array<int, 4> quarter{};
+    for (int i = 0; i < gm.peopleCount; ++i) {
+        const glm::vec3 p = gm.people[i]->GetTransform().Position();
+        if (p.x == 0.0f || p.z == 0.0f) continue;  // on a dividing line: in no quarter
+        ++quarter[(p.x > 0 ? 1 : 0) + (p.z > 0 ? 2 : 0)];
+    }
+    for (int q = 0; q < 4; ++q) EXPECT_GE(quarter[q], 3) << "quarter " << q;
 }
 
 TEST_F(PeopleInTown, NeighboursWanderAndSayWhatTheyDo) {
@@ -161,6 +178,52 @@ TEST_F(PeopleInTown, NobodyStaysInsideAPropThatStartsCarving) {
     driver.Advance(1.0);
     for (int i = 0; i < gm.peopleCount; ++i)
         EXPECT_FALSE(inside(i)) << gm.people[i]->GetGameObject().Name();
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// Whether a point of the ground lies inside a box footprint, pulled in by a margin on each side.
+bool InsideBox(const engine::NavMeshObstacle& obstacle, const glm::vec3& world, float margin) {
+    const glm::vec3 local = obstacle.GetTransform().InverseTransformPoint(world) - obstacle.center;
+    const glm::vec3 scale = obstacle.GetTransform().LossyScale();
+    const float halfX = 0.5f * obstacle.size.x * scale.x - margin;
+    const float halfZ = 0.5f * obstacle.size.z * scale.z - margin;
+    return std::abs(local.x * scale.x) < halfX && std::abs(local.z * scale.z) < halfZ;
+}
+
+// In a town at its top level the crowd walks round every building, never through one.
+TEST_F(PeopleInTown, TheCrowdWalksRoundTheShownBuildings) {
+    Store().SetInt("StageLevel0", 10);
+    GameManager& gm = StartGame();
+    std::vector<engine::NavMeshObstacle*> boxes;
+    for (StageProp* prop : gm.stages[0]->levelProp) {
+        if (!prop->GetGameObject().ActiveInHierarchy()) continue;
+        std::vector<engine::NavMeshObstacle*> found;
+        prop->GetGameObject().GetComponentsInChildren<engine::NavMeshObstacle>(found);
+        for (engine::NavMeshObstacle* obstacle : found)
+            if (obstacle->shape == engine::NavObstacleShape::Box) boxes.push_back(obstacle);
+    }
+    ASSERT_GT(boxes.size(), 3u) << "the town's buildings stand on box footprints";
+    int inside = 0;
+    std::string first;
+    for (int second = 0; second < 10; ++second) {
+        driver.Advance(1.0);
+        for (engine::NavMeshObstacle* box : boxes) {
+            EXPECT_TRUE(box->IsCarved()) << box->GetGameObject().Name();
+            for (int i = 0; i < gm.peopleCount; ++i) {
+                const glm::vec3 p = gm.people[i]->GetTransform().Position();
+                if (!InsideBox(*box, p, 0.05f)) continue;
+                if (inside++ == 0)
+                    first = fmt::format("{} at {:.2f},{:.2f} after {} s",
+                                        gm.people[i]->GetGameObject().Name(), p.x, p.z, second + 1);
+            }
+        }
+    }
+    EXPECT_EQ(inside, 0) << "first seen inside a building: " << first;
 }
 
 }  // namespace

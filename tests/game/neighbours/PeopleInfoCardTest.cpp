@@ -18,7 +18,7 @@ protected:
     glm::vec2 ScreenPointOf(const People& person) {
         const GameManager& gm = *GameManager::Instance();
         const glm::vec3 s = gm.mainCam->WorldToScreenPoint(person.GetTransform().Position() +
-                                                           glm::vec3(0, 0.9f, 0));
+                                                           glm::vec3(0, 0.8f, 0));
         return {s.x, s.y};
     }
 };
@@ -28,14 +28,18 @@ TEST_F(PeopleInfoCard, ASecondTapClosesTheCardAndTheCameraComesBack) {
     UIManager& ui = *UIManager::Instance();
     driver.Advance(1.0);
     const glm::vec3 home = gm.mainCamTransform->Position();
-    People& person = *gm.people[43];  // stands clear of the others with the test seed
+    People* picked = NeighbourOnScreen();
+    ASSERT_NE(picked, nullptr);
+    People& person = *picked;
     driver.Tap(ScreenPointOf(person));
     ASSERT_EQ(gm.mainCamTargetTransform, &person.GetTransform());
     ASSERT_TRUE(ui.IsPeopleInfoPopupOpen());
+    // Neighbour number n (roster index n - 1) is named by text People<n>.
+    const int number = person.peopleIndex + 1;
     EXPECT_EQ(ui.lobbyPeopleInfoNameText->GetText(),
-              StringManager::Instance()->GetString("People44"));
+              StringManager::Instance()->GetString(fmt::format("People{}", number)));
     EXPECT_EQ(ui.lobbyPeopleInfoSpeechText->GetText(),
-              StringManager::Instance()->GetString("People44Speech"));
+              StringManager::Instance()->GetString(fmt::format("People{}Speech", number)));
 
     driver.Advance(2.0);
     EXPECT_GT(glm::distance(gm.mainCamTransform->Position(), home), 5.0f) << "flew to it";
@@ -50,7 +54,9 @@ TEST_F(PeopleInfoCard, ASecondTapClosesTheCardAndTheCameraComesBack) {
 TEST_F(PeopleInfoCard, TheCloseButtonDoesTheSame) {
     GameManager& gm = StartGame();
     driver.Advance(1.0);
-    driver.Tap(ScreenPointOf(*gm.people[43]));
+    People* person = NeighbourOnScreen();
+    ASSERT_NE(person, nullptr);
+    driver.Tap(ScreenPointOf(*person));
     ASSERT_TRUE(UIManager::Instance()->IsPeopleInfoPopupOpen());
     driver.Advance(1.0);
     ASSERT_TRUE(driver.Press("PeopleInfoClose")) << driver.LastError();

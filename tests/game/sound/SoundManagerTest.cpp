@@ -105,6 +105,19 @@ TEST_F(SoundManagerTest, WritesAreSavedAndApplied) {
     EXPECT_TRUE(sound._bgmAudioSource->Mute());
     EXPECT_TRUE(sound._fxAudioSource->Mute());
     EXPECT_FLOAT_EQ(sound._fxAudioSource->Volume(), 0.25f);
+    EXPECT_FLOAT_EQ(sound._bgmAudioSource->Volume(), 0.25f);
+}
+
+TEST_F(SoundManagerTest, NewTunesFadeInToTheSavedVolumeNotToFull) {
+    store().SetFloat("SoundVolume", 0.4f);
+    SoundManager& sound = Start();
+    sound.BGMPlay(&lobby, true);
+    driver.Advance(0.1);
+    const float midway = sound._bgmAudioSource->Volume();
+    EXPECT_GT(midway, 0.0f);
+    EXPECT_LT(midway, 0.4f);
+    driver.Advance(0.5);
+    EXPECT_FLOAT_EQ(sound._bgmAudioSource->Volume(), 0.4f);
 }
 
 TEST_F(SoundManagerTest, FadingInFromSilenceAndCrossFading) {
@@ -199,11 +212,20 @@ TEST_F(SoundManagerTest, EffectsOnceLaterAndForAWhile) {
 
 TEST_F(SoundManagerTest, PauseHoldsBothSources) {
     SoundManager& sound = Start();
+    engine::AudioSource& music = *sound._bgmAudioSource;
+    engine::AudioSource& effects = *sound._fxAudioSource;
     sound.BGMPlay(&lobby, false);
+    sound.PlayTermFX(&click, 5.0f);
+    ASSERT_TRUE(effects.IsPlaying());
     sound.Pause(true);
-    EXPECT_TRUE(sound._bgmAudioSource->IsPaused());
+    EXPECT_TRUE(music.IsPaused());
+    EXPECT_TRUE(effects.IsPaused());
+    EXPECT_FALSE(music.IsPlaying());
+    EXPECT_FALSE(effects.IsPlaying());
     sound.Pause(false);
-    EXPECT_TRUE(sound._bgmAudioSource->IsPlaying());
+    EXPECT_TRUE(music.IsPlaying());
+    EXPECT_TRUE(effects.IsPlaying());
+    EXPECT_FALSE(effects.IsPaused());
 }
 
 TEST(SoundManagerBoolean, ParsesTheSavedTexts) {

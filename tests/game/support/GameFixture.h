@@ -7,6 +7,8 @@
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
+#include "game/core/GameStateReport.h"
+#include "game/neighbours/People.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,18 @@ protected:
         GameManager* gm = GameManager::Instance();
         EXPECT_NE(gm, nullptr);
         return *gm;
+    }
+
+    // The neighbour a tap would reach nearest the middle of the screen now, as the state report
+    // names it (so a test needs no neighbour that one seed happened to place); null if none.
+    People* NeighbourOnScreen() {
+        engine::JsonValue state = engine::JsonValue::MakeObject();
+        ReportGameState(state);
+        const engine::JsonValue* names = state.Get("peopleOnScreen");
+        if (!names || names->Size() == 0) return nullptr;
+        for (People* person : GameManager::Instance()->people)
+            if (person->GetGameObject().Name() == names->At(0).AsString()) return person;
+        return nullptr;
     }
 
     engine::Runtime runtime;
