@@ -43,8 +43,8 @@ void GameManager::SetGold(int value) {
 }
 
 void GameManager::SetEnergy(int value) {
-    _energy = value;
-    Store().SetInt("Energy", value);
+    _energy = std::min(value, maxEnergy);  // points beyond the maximum are never kept
+    Store().SetInt("Energy", _energy);
 }
 
 void GameManager::SetLastEnergyTime(engine::DateTime value) {
@@ -163,6 +163,7 @@ void GameManager::Start() {
     }
     if (mainCam) _prevFOV = mainCam->fieldOfView;
     StartCloudTurn();
+    StartRoutine("EnergyChargeCheck", EnergyChargeCheck());
     StartRoutine("CameraControl", CameraControl());
     StartRoutine("FollowMainCamera", FollowMainCamera());
     const bool nextLocationUntouched = _stageLevel.size() > 1 && _stageLevel[1] == 0;

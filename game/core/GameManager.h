@@ -159,6 +159,41 @@ public:
     // ---- neighbours ------------------------------------------------------------------------
     void PeopleSetting();
 
+    // ==== energy (game/economy/) ====
+public:
+    // The refill clock: once a second it grants the point that fell due, schedules the next one
+    // and keeps the lobby energy label counting down; its first pass first catches up on the
+    // points that came back while the game was closed. Started by name on the first frame.
+    engine::Routine EnergyChargeCheck();
+    // The energy-refill video, a button handler: asks for the video when one is loaded and the
+    // video pacing has passed, otherwise shows the ad-not-ready notice.
+    void ChargeEnergyAD();
+    // Waits for the refill video to be earned, then fills energy up and toggles the popup.
+    engine::Routine ShowChargeEnergyADCoroutine();
+    // Minutes per energy point as the clock uses them: energyChargeTime, or 1 when the scene
+    // set it to 0 or less.
+    int EnergyChargeMinutes();
+
+protected:
+    // Losing focus notes the moment; regaining it after at least one charge period catches up
+    // on the points that came back meanwhile (a phone does not run routines in the background).
+    void OnApplicationFocus(bool hasFocus) override;
+
+private:
+    engine::TimeSpan EnergyChargePeriod() {
+        return engine::TimeSpan::FromMinutes(EnergyChargeMinutes());
+    }
+    void EnergyCatchUp(engine::DateTime now);
+    void EnergyChargePass(engine::DateTime now);
+    void HoldNextEnergyPointWithinPeriod(engine::DateTime now);
+    void WriteEnergyFullLabel();
+    void WriteEnergyChargingLabel(engine::TimeSpan left);
+    void ShowEnergyLabel();
+    void OpenADNotReady();
+
+    bool _energyChargeTimeWarned = false;  // the bad energyChargeTime was reported once
+    // ==== end of energy ====
+
 protected:
     void Awake() override;
     void Start() override;

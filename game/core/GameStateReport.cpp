@@ -129,6 +129,13 @@ engine::JsonValue PeopleOnScreen(const GameManager& gm) {
     return names;
 }
 
+// The energy tuning, beside the saved energy, so a script can reckon the refill clock.
+void ReportEnergy(const GameManager& gm, engine::JsonValue& out) {
+    out.Set("maxEnergy", gm.maxEnergy)
+        .Set("requiredEnergy", gm.requiredEnergy)
+        .Set("energyChargeTime", gm.energyChargeTime);
+}
+
 void ReportCamera(const GameManager& gm, engine::JsonValue& out) {
     out.Set("_cameraControlEnable", gm._cameraControlEnable)
         .Set("mainCamTargetTransform", NameOf(gm.mainCamTargetTransform))
@@ -149,6 +156,7 @@ void ReportGameState(engine::JsonValue& out) {
     if (GameManager* gm = GameManager::Instance()) {
         ReportSavedProgress(*gm, out);
         ReportPlay(*gm, out);
+        ReportEnergy(*gm, out);
         ReportCamera(*gm, out);
     }
     if (const SoundManager* sound = SoundManager::Instance()) {

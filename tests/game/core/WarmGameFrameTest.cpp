@@ -1,5 +1,9 @@
 // Once warmed up, the game's frames make no heap allocation: the crowd wandering, its routines,
-// the camera routines, the tweens and the navigation, with the player dragging about.
+// the camera routines, the tweens and the navigation, with the player dragging about, and the
+// energy clock counting down on the lobby label.
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/support/GameFixture.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -14,14 +18,22 @@ TEST_F(WarmGameFrame, TheLobbyAllocatesNothingPerFrame) {
     Store().SetInt("ClearStage", 4);
     for (int i = 0; i <= 5; ++i) Store().SetInt(fmt::format("StageLevel{}", i), 10);
     Store().SetInt("SelectedStage", 5);
-    StartGame();
+    Store().SetInt("Energy", 4);  // charging: the next point is a quarter of an hour away
+    Store().SetString("LastEnergyTime", engine::DateTime::Now().AddMinutes(15).ToString());
+    GameManager& gm = StartGame();
+    engine::Text& energyLabel =
+        runtime.GetScene().CreateObject("EnergyLabel").AddComponent<engine::Text>();
+    UIManager::Instance()->lobbyEnergyText = &energyLabel;
     driver.Advance(10.0);                      // everyone has walked, rested and texted
     driver.Drag({270, 400}, {200, 500}, 0.5);  // and the player has looked around
+    const std::uint32_t labelBefore = energyLabel.Version();
     engine::test::AllocationCounter::Start();
     driver.Advance(5.0);
     driver.Drag({270, 400}, {330, 300}, 0.5);
     engine::test::AllocationCounter::Stop();
     EXPECT_EQ(engine::test::AllocationCounter::Count(), 0u);
+    EXPECT_TRUE(gm.IsRoutineRunning("EnergyChargeCheck"));
+    EXPECT_GE(energyLabel.Version() - labelBefore, 5u) << "the label counted down meanwhile";
 }
 
 }  // namespace
