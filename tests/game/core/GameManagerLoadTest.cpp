@@ -182,7 +182,9 @@ TEST_P(GameManagerMends, DamagedNumbersComeBackIntoRangeWithALogLine) {
         for (int i = 0; i < 6; ++i) store().SetInt(fmt::format("StageLevel{}", i), 10);
     GameManager& gm = Start();
     EXPECT_EQ(FieldOf(gm, mend.field), mend.expected);
-    if (mend.stored) EXPECT_EQ(store().GetInt(mend.key), *mend.stored) << "the mend is saved";
+    if (mend.stored) {
+        EXPECT_EQ(store().GetInt(mend.key), *mend.stored) << "the mend is saved";
+    }
     EXPECT_FALSE(warnings.empty()) << "the mend is logged";
     const int selected = gm.SelectedStage();
     EXPECT_GE(selected, 0);
