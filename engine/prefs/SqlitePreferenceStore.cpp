@@ -1,5 +1,6 @@
-// SQLite-backed preference store: opening (with the rescue of a damaged file), reads, and writes
-// that are each committed on their own so that progress is on disk the moment it changes.
+// SQLite-backed preference store: opening (with the rescue of a damaged file, the read-only
+// fallback and the move to the current layout), reads that never load an oversized value, writes
+// that are each committed on their own, batches, and the checkpoint that makes it all durable.
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include "engine/core/Log.h"
@@ -24,7 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kApplicationId = 0x4C4B4142;  // "LKAB" in the file header
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
+// The size column comes before the value, so reading it never walks the value's overflow pages.
+constexpr const char* kCreateTable =
+    "CREATE TABLE {}(key TEXT PRIMARY KEY NOT NULL,"
+    " size INTEGER GENERATED ALWAYS AS (length(CAST(value AS BLOB))) STORED, value)";
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 constexpr std::uintmax_t kSqliteHeaderSize = 100;
 // Files SQLite keeps next to a database; they belong to it and move with it.
@@ -46,7 +51,10 @@ struct ResetOnExit {
     ~ResetOnExit() { sqlite3_reset(statement); }
 };
 
-enum class Verdict { Unavailable, Damaged };
+enum class Verdict { Unavailable, Damaged, ReadOnly };
+
+// The prefs table as version 1 made it (key, value) or as it is now (key, size, value).
+enum class Layout { None, Unsized, Sized };
 
 // Why a file cannot be used: damaged files are set aside, anything else is left alone.
 struct Problem {
@@ -110,6 +118,20 @@ std::optional<Problem> CheckHeader(const fs::path& file, std::uintmax_t size) {
     return std::nullopt;
 }
 
+int ReadLayout(sqlite3* db, Layout& layout) {
+    std::vector<std::string> columns;
+    const int code = RunQuery(db, "SELECT name FROM pragma_table_xinfo('prefs') ORDER BY cid",
+                              [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
+    if (columns == std::vector<std::string>{"key", "value"}) {
+        layout = Layout::Unsized;
+    } else if (columns == std::vector<std::string>{"key", "size", "value"}) {
+        layout = Layout::Sized;
+    } else {
+        layout = Layout::None;
+    }
+    return code;
+}
+
 // An empty database is adopted; anything else must carry our id and our table.
 std::optional<Problem> CheckSchema(sqlite3* db) {
     sqlite3_int64 objects = 0;
@@ -125,14 +147,25 @@ std::optional<Problem> CheckSchema(sqlite3* db) {
                                    "{} schema objects)",
                                    applicationId, objects)};
     }
-    std::vector<std::string> columns;
-    code = RunQuery(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
-                    [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
+    Layout layout = Layout::None;
+    code = ReadLayout(db, layout);
     if (code != SQLITE_OK) return SqliteProblem(db, code, "reading its table failed");
-    if (columns != std::vector<std::string>{"key", "value"}) {
+    if (layout == Layout::None) {
         return Problem{Verdict::Damaged, "its prefs table is missing or has unexpected columns"};
     }
     return std::nullopt;
+}
+
+std::optional<Problem> CheckDatabase(sqlite3* db) {
+    std::string verdict;
+    const int code = RunQuery(db, "PRAGMA quick_check(1)",
+                              [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
+    if (code != SQLITE_OK) return SqliteProblem(db, code, "checking it failed");
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        return Problem{Verdict::Damaged, fmt::format("PRAGMA quick_check found: {}", verdict)};
+    }
+    return CheckSchema(db);
 }
 
 // Looks through a read-only connection, so a damaged file is set aside exactly as it was found.
@@ -142,15 +175,7 @@ std::optional<Problem> CheckContents(const fs::path& file, std::chrono::millisec
     const Database db(raw);
     if (opened != SQLITE_OK) return SqliteProblem(raw, opened, "opening it to check failed");
     sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
-    std::string verdict;
-    const int code = RunQuery(raw, "PRAGMA quick_check(1)",
-                              [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
-    if (code != SQLITE_OK) return SqliteProblem(raw, code, "checking it failed");
-    if (verdict != "ok") {
-        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        return Problem{Verdict::Damaged, fmt::format("PRAGMA quick_check found: {}", verdict)};
-    }
-    return CheckSchema(raw);
+    return CheckDatabase(raw);
 }
 
 std::optional<Problem> InspectExisting(const fs::path& file,
@@ -250,7 +275,9 @@ SetAsideResult SetAside(const fs::path& file) {
 
 struct SqlitePreferenceStore::Connection {
     Database db;
+    bool readOnly = false;
     Statement select;
+    Statement exists;
     Statement upsert;
     Statement remove;
     Statement removeAll;
@@ -281,28 +308,59 @@ std::optional<Problem> Configure(sqlite3* db, bool inMemory) {
     return std::nullopt;
 }
 
-std::optional<Problem> EnsureSchema(sqlite3* db) {
-    sqlite3_int64 applicationId = 0;
-    int code = QueryInt(db, "PRAGMA application_id", applicationId);
-    if (code != SQLITE_OK) return SqliteProblem(db, code, "reading its application id failed");
-    if (applicationId == kApplicationId) return std::nullopt;
-    const std::string create = fmt::format(
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA application_id = {};"
-        "PRAGMA user_version = {};"
-        "COMMIT;",
-        kApplicationId, kSchemaVersion);
-    code = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+std::optional<Problem> RunTransaction(sqlite3* db, const std::string& body, std::string_view what) {
+    const std::string sql = "BEGIN IMMEDIATE;" + body + "COMMIT;";
+    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return std::nullopt;
-    Problem problem = SqliteProblem(db, code, "creating its table failed");
+    Problem problem = SqliteProblem(db, code, what);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return problem;
 }
 
-std::optional<Problem> Prepare(Connection& connection) {
-    const std::array<std::pair<Statement*, const char*>, 5> statements{{
-        {&connection.select, "SELECT value FROM prefs WHERE key = ?1"},
+std::string MarkAsOurs() {
+    return fmt::format("PRAGMA application_id = {}; PRAGMA user_version = {};", kApplicationId,
+                       kSchemaVersion);
+}
+
+// Version 1 kept values inside the key's b-tree, where every search read whole oversized rows.
+std::optional<Problem> MoveToSizedLayout(sqlite3* db) {
+    const std::string body = fmt::format(kCreateTable, "prefs_sized") +
+                             ";"
+                             "INSERT INTO prefs_sized(key, value) SELECT key, value FROM prefs;"
+                             "DROP TABLE prefs;"
+                             "ALTER TABLE prefs_sized RENAME TO prefs;" +
+                             MarkAsOurs();
+    if (auto problem = RunTransaction(db, body, "moving it to the current layout failed"))
+        return problem;
+    Log::Info("Preferences: the file was moved to layout version {}", kSchemaVersion);
+    return std::nullopt;
+}
+
+std::optional<Problem> EnsureSchema(sqlite3* db) {
+    sqlite3_int64 applicationId = 0;
+    int code = QueryInt(db, "PRAGMA application_id", applicationId);
+    if (code != SQLITE_OK) return SqliteProblem(db, code, "reading its application id failed");
+    if (applicationId != kApplicationId) {
+        return RunTransaction(db, fmt::format(kCreateTable, "prefs") + ";" + MarkAsOurs(),
+                              "creating its table failed");
+    }
+    Layout layout = Layout::None;
+    code = ReadLayout(db, layout);
+    if (code != SQLITE_OK) return SqliteProblem(db, code, "reading its table failed");
+    if (layout == Layout::Unsized) return MoveToSizedLayout(db);
+    return std::nullopt;
+}
+
+// The value is read only when its size allows; a version 1 file opened read-only has no size
+// column, so there the value is read and measured.
+std::optional<Problem> Prepare(Connection& connection, Layout layout) {
+    const char* select = layout == Layout::Sized
+                             ? "SELECT CASE WHEN size <= ?2 THEN value END, size "
+                               "FROM prefs WHERE key = ?1"
+                             : "SELECT value, NULL FROM prefs WHERE key = ?1";
+    const std::array<std::pair<Statement*, const char*>, 6> statements{{
+        {&connection.select, select},
+        {&connection.exists, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&connection.upsert,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
@@ -332,12 +390,62 @@ Connected Connect(const char* name, bool inMemory, std::chrono::milliseconds bus
     const int code = sqlite3_open_v2(name, &raw, flags, nullptr);
     connection->db.reset(raw);
     if (code != SQLITE_OK) return {nullptr, SqliteProblem(raw, code, "opening it failed")};
+    // SQLite quietly opens a file it may not write read-only; that is handled apart.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        return {nullptr, {Verdict::ReadOnly, "it can be read but not written"}};
+    }
     sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
     std::optional<Problem> problem = Configure(raw, inMemory);
     if (!problem) problem = EnsureSchema(raw);
-    if (!problem) problem = Prepare(*connection);
+    if (!problem) problem = Prepare(*connection, Layout::Sized);
     if (problem) return {nullptr, std::move(*problem)};
     return {std::move(connection), {}};
+}
+
+// A file name as an SQLite URI path: only the characters a URI gives a meaning to are escaped.
+std::string UriPath(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri;
+}
+
+Connected ConnectReadOnlyAs(const fs::path& file, std::string_view mode,
+                            std::chrono::milliseconds busyTimeout) {
+    auto connection = std::make_unique<Connection>();
+    connection->readOnly = true;
+    sqlite3* raw = nullptr;
+    const std::string uri = fmt::format("{}?{}", UriPath(file), mode);
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(uri.c_str(), &raw, flags, nullptr);
+    connection->db.reset(raw);
+    if (code != SQLITE_OK) return {nullptr, SqliteProblem(raw, code, "opening it failed")};
+    sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
+    std::optional<Problem> problem = CheckDatabase(raw);
+    Layout layout = Layout::None;
+    if (!problem && ReadLayout(raw, layout) != SQLITE_OK)
+        problem = SqliteProblem(raw, SQLITE_ERROR, "reading its table failed");
+    if (!problem) problem = Prepare(*connection, layout);
+    if (problem) return {nullptr, std::move(*problem)};
+    return {std::move(connection), {}};
+}
+
+// In a folder that cannot be written the WAL index cannot be made, and an ordinary read-only open
+// fails; the file is then read as it stands, which after a clean close holds everything.
+Connected ConnectReadOnly(const fs::path& file, std::chrono::milliseconds busyTimeout) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        return {nullptr, {Verdict::Unavailable, "there is no saved file to read"}};
+    }
+    Connected connected = ConnectReadOnlyAs(file, "mode=ro", busyTimeout);
+    if (connected.connection) return connected;
+    Connected immutable = ConnectReadOnlyAs(file, "immutable=1", busyTimeout);
+    if (immutable.connection) return immutable;
+    return connected;
 }
 
 Connected InspectAndConnect(const fs::path& file, std::chrono::milliseconds busyTimeout) {
@@ -391,35 +499,72 @@ std::string ColumnValue(sqlite3_stmt* row, std::string defaultValue) {
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
-    const fs::path& file, std::chrono::milliseconds busyTimeout) {
-    Connected connected = OpenOnDisk(file, busyTimeout);
-    if (connected.connection) {
-        Log::Info("Preferences: saving to {}", file.string());
+    const fs::path& file, std::chrono::milliseconds busyTimeout, Access access) {
+    std::string whyNotWritable = "read-only access was asked for";
+    if (access == Access::Normal) {
+        Connected connected = OpenOnDisk(file, busyTimeout);
+        if (connected.connection) {
+            Log::Info("Preferences: saving to {}", file.string());
+            return std::unique_ptr<SqlitePreferenceStore>(
+                new SqlitePreferenceStore(std::move(connected.connection), file, busyTimeout));
+        }
+        whyNotWritable = std::move(connected.problem.reason);
+    }
+    Connected readOnly = ConnectReadOnly(file, busyTimeout);
+    if (readOnly.connection) {
+        Log::Warning(
+            "Preferences: {} cannot be written ({}); its saved progress is shown, and changes "
+            "are kept for this session until the file can be written again",
+            file.string(), whyNotWritable);
         return std::unique_ptr<SqlitePreferenceStore>(
-            new SqlitePreferenceStore(std::move(connected.connection), file));
+            new SqlitePreferenceStore(std::move(readOnly.connection), file, busyTimeout));
     }
     Log::Error(
-        "Preferences: cannot use {} ({}). This session keeps preferences in memory only; "
-        "nothing will be saved.",
-        file.string(), connected.problem.reason);
-    connected = Connect(":memory:", true, busyTimeout);
-    if (!connected.connection) {
+        "Preferences: cannot use {} ({}; reading it failed too: {}). This session keeps "
+        "preferences in memory only; nothing will be saved.",
+        file.string(), whyNotWritable, readOnly.problem.reason);
+    Connected memory = Connect(":memory:", true, busyTimeout);
+    if (!memory.connection) {
         Log::Error("Preferences: even an in-memory database failed ({}); values live in a map",
-                   connected.problem.reason);
+                   memory.problem.reason);
     }
     return std::unique_ptr<SqlitePreferenceStore>(
-        new SqlitePreferenceStore(std::move(connected.connection), {}));
+        new SqlitePreferenceStore(std::move(memory.connection), {}, busyTimeout));
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connection, fs::path file)
-    : _connection(std::move(connection)), _file(std::move(file)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connection, fs::path file,
+                                             std::chrono::milliseconds busyTimeout)
+    : _connection(std::move(connection)), _file(std::move(file)), _busyTimeout(busyTimeout) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     const std::lock_guard lock(_mutex);
-    if (!SaveUnsaved() && _connection) {
+    if (!SaveUnsaved(true) && _connection) {
         Log::Error("Preferences: closing {} with {} changes that could not be saved",
                    _file.string(), _unsaved.size() + (_unsavedDeleteAll ? 1 : 0));
     }
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+bool SqlitePreferenceStore::IsOversized(std::string_view key, sqlite3_stmt* row) const {
+    sqlite3_int64 size = 0;
+    if (sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
+        size = sqlite3_column_int64(row, 1);
+    } else {
+        // No size column (a version 1 file read as it stands): measure what was read. Asking
+        // for the bytes of a number would turn it into text, so only texts and blobs are asked.
+        const int type = sqlite3_column_type(row, 0);
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) size = sqlite3_column_bytes(row, 0);
+    }
+    if (size <= static_cast<sqlite3_int64>(kMaxValueBytes)) return false;
+    if (_oversizedReported.insert(std::string(key)).second) {
+        Log::Error(
+            "Preferences: the value saved under '{}' is {} bytes long, more than the {} any "
+            "value may have; it is treated as damaged and reads as the default, and it stays in "
+            "the file",
+            key, size, kMaxValueBytes);
+    }
+    return true;
 }
 
 template <class T>
@@ -428,8 +573,13 @@ T SqlitePreferenceStore::ReadRow(std::string_view key, T defaultValue) const {
     sqlite3_stmt* select = _connection->select.get();
     const ResetOnExit reset{select};
     BindKey(select, key);
+    // The read-only statement of a version 1 file has no limit to bind; SQLite ignores it.
+    sqlite3_bind_int64(select, 2, static_cast<sqlite3_int64>(kMaxValueBytes));
     const int code = sqlite3_step(select);
-    if (code == SQLITE_ROW) return ColumnValue(select, std::move(defaultValue));
+    if (code == SQLITE_ROW) {
+        if (IsOversized(key, select)) return defaultValue;
+        return ColumnValue(select, std::move(defaultValue));
+    }
     if (code != SQLITE_DONE) {
         Log::Error("Preferences: reading '{}' failed ({}); using its default", key,
                    sqlite3_errmsg(_connection->db.get()));
@@ -439,10 +589,10 @@ T SqlitePreferenceStore::ReadRow(std::string_view key, T defaultValue) const {
 
 bool SqlitePreferenceStore::RowExists(std::string_view key) const {
     if (!_connection) return false;
-    sqlite3_stmt* select = _connection->select.get();
-    const ResetOnExit reset{select};
-    BindKey(select, key);
-    const int code = sqlite3_step(select);
+    sqlite3_stmt* exists = _connection->exists.get();
+    const ResetOnExit reset{exists};
+    BindKey(exists, key);
+    const int code = sqlite3_step(exists);
     if (code != SQLITE_ROW && code != SQLITE_DONE) {
         Log::Error("Preferences: looking up '{}' failed ({})", key,
                    sqlite3_errmsg(_connection->db.get()));
@@ -482,6 +632,32 @@ std::string SqlitePreferenceStore::GetString(std::string_view key,
     return Read(key, std::string(defaultValue));
 }
 
+std::vector<std::string> SqlitePreferenceStore::Keys() const {
+    const std::lock_guard lock(_mutex);
+    std::vector<std::string> keys;
+    if (_connection && !_unsavedDeleteAll) {
+        sqlite3_stmt* statement = _connection->keys.get();
+        const ResetOnExit reset{statement};
+        int code = SQLITE_ROW;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            keys.push_back(ColumnText(statement, 0));
+        }
+        if (code != SQLITE_DONE) {
+            Log::Error("Preferences: listing keys failed ({})",
+                       sqlite3_errmsg(_connection->db.get()));
+        }
+    }
+    if (_unsaved.empty()) return keys;
+    std::erase_if(keys, [&](const std::string& key) { return _unsaved.contains(key); });
+    for (const auto& [key, value] : _unsaved) {
+        if (!std::holds_alternative<std::monostate>(value)) keys.push_back(key);
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+// ---- writing --------------------------------------------------------------------------------
+
 bool SqlitePreferenceStore::StoreRow(std::string_view key, const Value& value, bool logFailure) {
     if (!_connection) return false;
     const bool removing = std::holds_alternative<std::monostate>(value);
@@ -506,7 +682,7 @@ bool SqlitePreferenceStore::StoreRow(std::string_view key, const Value& value, b
 }
 
 bool SqlitePreferenceStore::StoreDeleteAll(bool logFailure) {
-    if (!_connection) return false;
+    if (!_connection || _connection->readOnly) return false;
     sqlite3_stmt* statement = _connection->removeAll.get();
     const ResetOnExit reset{statement};
     if (sqlite3_step(statement) == SQLITE_DONE) return true;
@@ -517,8 +693,19 @@ bool SqlitePreferenceStore::StoreDeleteAll(bool logFailure) {
     return false;
 }
 
-bool SqlitePreferenceStore::SaveUnsaved() {
+bool SqlitePreferenceStore::ReopenWritable() {
+    Connected connected = Connect(_file.c_str(), false, _busyTimeout);
+    if (!connected.connection) return false;
+    _connection = std::move(connected.connection);
+    Log::Info("Preferences: {} can be written again", _file.string());
+    return true;
+}
+
+bool SqlitePreferenceStore::SaveUnsaved(bool reopenIfReadOnly) {
     if (!_unsavedDeleteAll && _unsaved.empty()) return true;
+    if (_connection && _connection->readOnly) {
+        if (!reopenIfReadOnly || !ReopenWritable()) return false;
+    }
     if (_unsavedDeleteAll) {
         if (!StoreDeleteAll(false)) return false;
         _unsavedDeleteAll = false;
@@ -533,8 +720,17 @@ bool SqlitePreferenceStore::SaveUnsaved() {
 
 void SqlitePreferenceStore::Write(std::string_view key, Value value) {
     const std::lock_guard lock(_mutex);
-    SaveUnsaved();
-    if (!_unsavedDeleteAll && StoreRow(key, value, true)) {
+    SaveUnsaved(false);
+    if (_connection && _connection->readOnly) {
+        // Every write would fail the same way; one line says it for all of them.
+        if (!_readOnlyReported) {
+            Log::Error(
+                "Preferences: could not save '{}' to {}, which can only be read; this and later "
+                "changes are kept for this session and saved once the file can be written",
+                key, _file.string());
+        }
+        _readOnlyReported = true;
+    } else if (!_unsavedDeleteAll && StoreRow(key, value, true)) {
         if (const auto found = _unsaved.find(key); found != _unsaved.end()) _unsaved.erase(found);
         return;
     }
@@ -560,31 +756,83 @@ void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, std::string(value));
+    if (AcceptsText(key, value)) Write(key, std::string(value));
 }
 
-std::vector<std::string> SqlitePreferenceStore::Keys() const {
+// ---- batches --------------------------------------------------------------------------------
+
+SqlitePreferenceStore::Value SqlitePreferenceStore::ToStored(const PreferenceStore::Value& value) {
+    return std::visit([](const auto& held) { return Value(held); }, value);
+}
+
+// Each change is checked as the transaction reaches it, so a refusal half-way rolls back the
+// changes already written.
+bool SqlitePreferenceStore::StoreChanges(std::span<const Change> changes) {
+    sqlite3* db = _connection->db.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("Preferences: a batch of {} changes could not start in {} ({}); none is saved",
+                   changes.size(), _file.string(), sqlite3_errmsg(db));
+        return false;
+    }
+    for (const Change& change : changes) {
+        const char* whyNot = nullptr;
+        if (!Accepts(change)) {
+            whyNot = "its value was refused";
+        } else if (!StoreRow(change.key, ToStored(change.value), /*logFailure=*/false)) {
+            whyNot = sqlite3_errmsg(db);
+        }
+        if (whyNot) {
+            Log::Error("Preferences: a batch of {} changes stopped at '{}' ({}); none is saved",
+                       changes.size(), change.key, whyNot);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::Error(
+        "Preferences: a batch of {} changes could not be committed to {} ({}); none is saved",
+        changes.size(), _file.string(), sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool SqlitePreferenceStore::CommitBatch(std::span<const Change> changes) {
     const std::lock_guard lock(_mutex);
-    std::vector<std::string> keys;
-    if (_connection && !_unsavedDeleteAll) {
-        sqlite3_stmt* statement = _connection->keys.get();
-        const ResetOnExit reset{statement};
-        int code = SQLITE_ROW;
-        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
-            keys.push_back(ColumnText(statement, 0));
-        }
-        if (code != SQLITE_DONE) {
-            Log::Error("Preferences: listing keys failed ({})",
-                       sqlite3_errmsg(_connection->db.get()));
-        }
+    // Changes still waiting would be saved out of order around the batch; they must go first.
+    if (!SaveUnsaved(false) || !_connection || _connection->readOnly) {
+        Log::Error("Preferences: a batch of {} changes cannot be saved to {} now; none is saved",
+                   changes.size(), _file.string());
+        return false;
     }
-    if (_unsaved.empty()) return keys;
-    std::erase_if(keys, [&](const std::string& key) { return _unsaved.contains(key); });
-    for (const auto& [key, value] : _unsaved) {
-        if (!std::holds_alternative<std::monostate>(value)) keys.push_back(key);
-    }
-    std::sort(keys.begin(), keys.end());
-    return keys;
+    return StoreChanges(changes);
+}
+
+// ---- durability -----------------------------------------------------------------------------
+
+bool SqlitePreferenceStore::Checkpoint() {
+    sqlite3* db = _connection->db.get();
+    sqlite3_int64 busy = 0;
+    // Under synchronous=NORMAL a checkpoint syncs the WAL before copying it and the database
+    // file after; TRUNCATE then empties the WAL, so the database file alone holds everything.
+    const int code = QueryInt(db, "PRAGMA wal_checkpoint(TRUNCATE)", busy);
+    if (code == SQLITE_OK && busy == 0) return true;
+    Log::Warning(
+        "Preferences: could not make {} durable ({}); the changes are saved but a power cut "
+        "could still lose the latest of them",
+        _file.string(), code != SQLITE_OK ? sqlite3_errmsg(db) : "another connection is busy");
+    return false;
+}
+
+bool SqlitePreferenceStore::MakeDurable() {
+    const std::lock_guard lock(_mutex);
+    if (!SaveUnsaved(true)) return false;
+    if (!_connection || !IsPersistent()) return false;
+    return Checkpoint();
+}
+
+bool SqlitePreferenceStore::IsReadOnly() const {
+    const std::lock_guard lock(_mutex);
+    return _connection && _connection->readOnly;
 }
 
 bool SqlitePreferenceStore::HasUnsavedChanges() const {
@@ -594,7 +842,7 @@ bool SqlitePreferenceStore::HasUnsavedChanges() const {
 
 bool SqlitePreferenceStore::Flush() {
     const std::lock_guard lock(_mutex);
-    return SaveUnsaved();
+    return SaveUnsaved(true);
 }
 
 }  // namespace engine
