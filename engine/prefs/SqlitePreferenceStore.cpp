@@ -434,23 +434,52 @@ Connected ConnectReadOnlyAs(const fs::path& file, std::string_view mode,
     return {std::move(connection), {}};
 }
 
-// In a folder that cannot be written the WAL index cannot be made, and an ordinary read-only open
-// fails; the file is then read as it stands, which after a clean close holds everything.
+// Read as the file stands (immutable) when no WAL is beside it, which after a clean close holds
+// everything: an ordinary read-only open would create a WAL and its index, which fails in a
+// read-only folder and, beside a read-only file, leaves them read-only for the writer that may
+// come later. With a WAL present it must be read, so the ordinary open goes first.
 Connected ConnectReadOnly(const fs::path& file, std::chrono::milliseconds busyTimeout) {
     std::error_code error;
     if (!fs::is_regular_file(file, error)) {
         return {nullptr, {Verdict::Unavailable, "there is no saved file to read"}};
     }
-    Connected connected = ConnectReadOnlyAs(file, "mode=ro", busyTimeout);
+    const bool walPresent = fs::exists(WithSuffix(file, "-wal"), error);
+    std::array<std::string_view, 2> modes{"immutable=1", "mode=ro"};
+    if (walPresent) std::swap(modes[0], modes[1]);
+    Connected connected = ConnectReadOnlyAs(file, modes[0], busyTimeout);
     if (connected.connection) return connected;
-    Connected immutable = ConnectReadOnlyAs(file, "immutable=1", busyTimeout);
-    if (immutable.connection) return immutable;
+    Connected second = ConnectReadOnlyAs(file, modes[1], busyTimeout);
+    if (second.connection) return second;
     return connected;
+}
+
+// SQLite makes a WAL and its index with the database file's mode, so while the file was
+// read-only a reader left them read-only too, and a writer would then be refused by them. They
+// follow the file's mode again once it can be written.
+void MatchCompanionModes(const fs::path& file) {
+    std::error_code error;
+    const fs::perms mode = fs::status(file, error).permissions();
+    if (error || (mode & fs::perms::owner_write) == fs::perms::none) return;
+    for (const std::string_view suffix : {"-wal", "-shm"}) {
+        const fs::path companion = WithSuffix(file, suffix);
+        const fs::perms companionMode = fs::status(companion, error).permissions();
+        if (error || (companionMode & fs::perms::owner_write) != fs::perms::none) continue;
+        fs::permissions(companion, mode, error);
+        if (error) {
+            Log::Warning("Preferences: {} stays read-only ({}); writing may be refused",
+                         companion.string(), error.message());
+        }
+    }
+}
+
+Connected ConnectWritable(const fs::path& file, std::chrono::milliseconds busyTimeout) {
+    MatchCompanionModes(file);
+    return Connect(file.c_str(), false, busyTimeout);
 }
 
 Connected InspectAndConnect(const fs::path& file, std::chrono::milliseconds busyTimeout) {
     if (auto problem = InspectExisting(file, busyTimeout)) return {nullptr, std::move(*problem)};
-    return Connect(file.c_str(), false, busyTimeout);
+    return ConnectWritable(file, busyTimeout);
 }
 
 // Sets a damaged file aside once; a fresh file that fails too is not the old file's fault.
@@ -693,9 +722,21 @@ bool SqlitePreferenceStore::StoreDeleteAll(bool logFailure) {
     return false;
 }
 
+// The read-only connection is closed first, so the writer shares nothing it set up.
 bool SqlitePreferenceStore::ReopenWritable() {
-    Connected connected = Connect(_file.c_str(), false, _busyTimeout);
-    if (!connected.connection) return false;
+    _connection.reset();
+    Connected connected = ConnectWritable(_file, _busyTimeout);
+    if (!connected.connection) {
+        connected = ConnectReadOnly(_file, _busyTimeout);
+        if (!connected.connection) {
+            Log::Error(
+                "Preferences: {} cannot even be read again ({}); saved values read as "
+                "defaults from now on",
+                _file.string(), connected.problem.reason);
+        }
+        _connection = std::move(connected.connection);
+        return false;
+    }
     _connection = std::move(connected.connection);
     Log::Info("Preferences: {} can be written again", _file.string());
     return true;
@@ -775,15 +816,18 @@ bool SqlitePreferenceStore::StoreChanges(std::span<const Change> changes) {
         return false;
     }
     for (const Change& change : changes) {
-        const char* whyNot = nullptr;
-        if (!Accepts(change)) {
-            whyNot = "its value was refused";
-        } else if (!StoreRow(change.key, ToStored(change.value), /*logFailure=*/false)) {
-            whyNot = sqlite3_errmsg(db);
-        }
-        if (whyNot) {
-            Log::Error("Preferences: a batch of {} changes stopped at '{}' ({}); none is saved",
-                       changes.size(), change.key, whyNot);
+        // A refused value is already logged as a warning, as a single write of it would be.
+        const bool refused = !Accepts(change);
+        if (refused || !StoreRow(change.key, ToStored(change.value), /*logFailure=*/false)) {
+            if (refused) {
+                Log::Warning(
+                    "Preferences: a batch of {} changes stopped at '{}', whose value was "
+                    "refused; none is saved",
+                    changes.size(), change.key);
+            } else {
+                Log::Error("Preferences: a batch of {} changes stopped at '{}' ({}); none is saved",
+                           changes.size(), change.key, sqlite3_errmsg(db));
+            }
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return false;
         }
