@@ -586,7 +586,8 @@ bool SqlitePreferenceStore::IsOversized(std::string_view key, sqlite3_stmt* row)
         if (type == SQLITE_TEXT || type == SQLITE_BLOB) size = sqlite3_column_bytes(row, 0);
     }
     if (size <= static_cast<sqlite3_int64>(kMaxValueBytes)) return false;
-    if (_oversizedReported.insert(std::string(key)).second) {
+    if (!_oversizedReported.contains(key)) {
+        _oversizedReported.emplace(key);
         Log::Error(
             "Preferences: the value saved under '{}' is {} bytes long, more than the {} any "
             "value may have; it is treated as damaged and reads as the default, and it stays in "
@@ -763,14 +764,7 @@ void SqlitePreferenceStore::Write(std::string_view key, Value value) {
     const std::lock_guard lock(_mutex);
     SaveUnsaved(false);
     if (_connection && _connection->readOnly) {
-        // Every write would fail the same way; one line says it for all of them.
-        if (!_readOnlyReported) {
-            Log::Error(
-                "Preferences: could not save '{}' to {}, which can only be read; this and later "
-                "changes are kept for this session and saved once the file can be written",
-                key, _file.string());
-        }
-        _readOnlyReported = true;
+        ReportReadOnlyOnce(key);
     } else if (!_unsavedDeleteAll && StoreRow(key, value, true)) {
         if (const auto found = _unsaved.find(key); found != _unsaved.end()) _unsaved.erase(found);
         return;
@@ -785,7 +779,18 @@ void SqlitePreferenceStore::DeleteKey(std::string_view key) {
 void SqlitePreferenceStore::DeleteAll() {
     const std::lock_guard lock(_mutex);
     _unsaved.clear();
+    if (_connection && _connection->readOnly) ReportReadOnlyOnce("all keys");
     _unsavedDeleteAll = !StoreDeleteAll(true);
+}
+
+// Every write to a read-only file would fail the same way; one line says it for all of them.
+void SqlitePreferenceStore::ReportReadOnlyOnce(std::string_view what) {
+    if (_readOnlyReported) return;
+    _readOnlyReported = true;
+    Log::Error(
+        "Preferences: could not save '{}' to {}, which can only be read; this and later changes "
+        "are kept for this session and saved once the file can be written",
+        what, _file.string());
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
@@ -871,7 +876,8 @@ bool SqlitePreferenceStore::MakeDurable() {
     const std::lock_guard lock(_mutex);
     if (!SaveUnsaved(true)) return false;
     if (!_connection || !IsPersistent()) return false;
-    return Checkpoint();
+    // A file only read has nothing of ours to make durable.
+    return _connection->readOnly || Checkpoint();
 }
 
 bool SqlitePreferenceStore::IsReadOnly() const {

@@ -118,6 +118,7 @@ private:
     bool IsOversized(std::string_view key, sqlite3_stmt* row) const;
 
     void Write(std::string_view key, Value value);
+    void ReportReadOnlyOnce(std::string_view what);
     bool StoreRow(std::string_view key, const Value& value, bool logFailure);
     bool StoreDeleteAll(bool logFailure);
     static Value ToStored(const PreferenceStore::Value& value);

@@ -593,7 +593,10 @@ TEST_F(SqlitePreferenceStore, ReadOnlyVersionOneFileIsReadAsItStands) {
     EXPECT_EQ(store->GetInt("Gold"), 1200);
     EXPECT_EQ(store->GetFloat("Energy"), 7.25f);
     EXPECT_EQ(store->GetString("Huge", "d"), "d");
+    // With nothing of its own to save, a read-only store is as durable as it gets, untouched.
+    EXPECT_TRUE(store->MakeDurable());
     EXPECT_EQ(RawDatabase(File()).QueryText("PRAGMA user_version"), "1");
+    EXPECT_EQ(log.Errors().size(), 1u) << "only the oversized value is reported";
 }
 
 struct Refusal {
