@@ -278,6 +278,7 @@ struct SqlitePreferenceStore::Connection {
     bool readOnly = false;
     Statement select;
     Statement exists;
+    Statement update;
     Statement upsert;
     Statement remove;
     Statement removeAll;
@@ -358,9 +359,10 @@ std::optional<Problem> Prepare(Connection& connection, Layout layout) {
                              ? "SELECT CASE WHEN size <= ?2 THEN value END, size "
                                "FROM prefs WHERE key = ?1"
                              : "SELECT value, NULL FROM prefs WHERE key = ?1";
-    const std::array<std::pair<Statement*, const char*>, 6> statements{{
+    const std::array<std::pair<Statement*, const char*>, 7> statements{{
         {&connection.select, select},
         {&connection.exists, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&connection.update, "UPDATE prefs SET value = ?2 WHERE key = ?1"},
         {&connection.upsert,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
@@ -688,10 +690,11 @@ std::vector<std::string> SqlitePreferenceStore::Keys() const {
 
 // ---- writing --------------------------------------------------------------------------------
 
-bool SqlitePreferenceStore::StoreRow(std::string_view key, const Value& value, bool logFailure) {
-    if (!_connection) return false;
-    const bool removing = std::holds_alternative<std::monostate>(value);
-    sqlite3_stmt* statement = removing ? _connection->remove.get() : _connection->upsert.get();
+namespace {
+
+// Binds the key and, for a value of one of the three kinds, the value.
+template <class StoredValue>
+int StepWith(sqlite3_stmt* statement, std::string_view key, const StoredValue& value) {
     const ResetOnExit reset{statement};
     BindKey(statement, key);
     if (const int* number = std::get_if<int>(&value)) {
@@ -701,12 +704,31 @@ bool SqlitePreferenceStore::StoreRow(std::string_view key, const Value& value, b
     } else if (const std::string* text = std::get_if<std::string>(&value)) {
         sqlite3_bind_text64(statement, 2, text->c_str(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    return sqlite3_step(statement);
+}
+
+}  // namespace
+
+// The game mostly changes keys it already has: a plain update finds the row in two searches,
+// where the insert-or-update would first look for room for a new row. A key not there yet takes
+// the insert-or-update, which also holds if another connection adds the key in between.
+bool SqlitePreferenceStore::StoreRow(std::string_view key, const Value& value, bool logFailure) {
+    if (!_connection) return false;
+    sqlite3* db = _connection->db.get();
+    int code = SQLITE_DONE;
+    if (std::holds_alternative<std::monostate>(value)) {
+        code = StepWith(_connection->remove.get(), key, value);
+    } else {
+        code = StepWith(_connection->update.get(), key, value);
+        if (code == SQLITE_DONE && sqlite3_changes(db) == 0)
+            code = StepWith(_connection->upsert.get(), key, value);
+    }
+    if (code == SQLITE_DONE) return true;
     if (logFailure) {
         Log::Error(
             "Preferences: could not save '{}' to {} ({}); it is kept for this session and "
             "saved at the next write that succeeds",
-            key, _file.string(), sqlite3_errmsg(_connection->db.get()));
+            key, _file.string(), sqlite3_errmsg(db));
     }
     return false;
 }
