@@ -157,6 +157,8 @@ int main(int argc, char** argv) {
     app.Renderer().SetOverlay(&interfacePass);
     runtime.Loop().SetRenderer(&app.Renderer());
     app.SetFrameStep([&runtime](float delta) { runtime.RunFrame(delta); });
+    app.SetFocusHandler([&runtime](bool hasFocus) { runtime.ChangeFocus(hasFocus); });
+    app.SetQuitHandler([&runtime] { runtime.Quit(); });
     const int exitCode = app.Run(runtime.Loop());
     runtime.Loop().SetRenderer(nullptr);
     runtime.Loop().RemoveService(&sound);

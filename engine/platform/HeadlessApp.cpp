@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/Runtime.h"
 
 #include <cmath>
 
@@ -21,29 +22,43 @@ HeadlessApp::HeadlessApp(FrameLoop& loop, Options options) : _loop(loop), _optio
     _loop.SetRenderer(_renderer);
 }
 
+HeadlessApp::HeadlessApp(Runtime& runtime) : HeadlessApp(runtime, Options{}) {}
+
+HeadlessApp::HeadlessApp(Runtime& runtime, Options options) : HeadlessApp(runtime.Loop(), options) {
+    _runtime = &runtime;
+    _step = [&runtime](float delta) { runtime.RunFrame(delta); };
+}
+
 HeadlessApp::~HeadlessApp() {
-    _loop.SetRenderer(nullptr);
+    CurrentLoop().SetRenderer(nullptr);
+}
+
+// A runtime's restart builds a new frame loop; the app follows it there.
+FrameLoop& HeadlessApp::CurrentLoop() {
+    return _runtime ? _runtime->Loop() : _loop;
 }
 
 void HeadlessApp::SetRenderer(IRenderer* renderer) {
     _renderer = renderer ? renderer : &_null;
-    _loop.SetRenderer(_renderer);
+    CurrentLoop().SetRenderer(_renderer);
 }
 
 void HeadlessApp::ChangeFocus(bool hasFocus) {
     if (hasFocus == _hasFocus) return;
     _hasFocus = hasFocus;
+    if (_runtime) _runtime->ChangeFocus(hasFocus);
     if (_onFocus) _onFocus(hasFocus);
 }
 
 void HeadlessApp::RequestQuit() {
     if (_quitting) return;
     _quitting = true;
+    if (_runtime) _runtime->Quit();
     if (_onQuit) _onQuit();
 }
 
 void HeadlessApp::RunFrame() {
-    _loop.SetRenderer(_renderer);
+    CurrentLoop().SetRenderer(_renderer);
     if (_step)
         _step(_options.frameDelta);
     else

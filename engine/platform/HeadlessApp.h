@@ -1,6 +1,7 @@
 // The game without a window: the same frame loop stepped with a fixed delta, frame by frame,
 // drawing through a NullRenderer unless given another renderer (for example the offscreen
-// OpenGL one, for captures). Focus changes and quitting are played by the caller.
+// OpenGL one, for captures). Focus changes and quitting are played by the caller; built on a
+// Runtime, they reach it (Runtime::ChangeFocus, Runtime::Quit) before any handler set here.
 #pragma once
 
 #include "engine/render/NullRenderer.h"
@@ -10,6 +11,7 @@
 namespace engine {
 
 class FrameLoop;
+class Runtime;
 
 class HeadlessApp {
 public:
@@ -22,6 +24,9 @@ public:
     // Sets the screen size; non-positive deltas use 1/60 s (logged).
     explicit HeadlessApp(FrameLoop& loop);
     HeadlessApp(FrameLoop& loop, Options options);
+    // Steps the runtime's frames (its clock moves with them) and tells it of focus and quitting.
+    explicit HeadlessApp(Runtime& runtime);
+    HeadlessApp(Runtime& runtime, Options options);
     HeadlessApp(const HeadlessApp&) = delete;
     HeadlessApp& operator=(const HeadlessApp&) = delete;
     // Takes its renderer off the loop, so the loop points at nothing gone.
@@ -56,7 +61,10 @@ public:
     float FrameDelta() const { return _options.frameDelta; }
 
 private:
+    FrameLoop& CurrentLoop();
+
     FrameLoop& _loop;
+    Runtime* _runtime = nullptr;
     Options _options;
     NullRenderer _null;
     IRenderer* _renderer = &_null;

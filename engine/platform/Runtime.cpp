@@ -74,7 +74,16 @@ void Runtime::AdvanceManualClock(float delta) {
     _manualClock->Set(_clockLastSet);
 }
 
+void Runtime::ChangeFocus(bool hasFocus) {
+    if (!hasFocus) _prefs->MakeDurable();
+}
+
+void Runtime::Quit() {
+    _prefs->MakeDurable();
+}
+
 void Runtime::RestartScene() {
+    Quit();
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);

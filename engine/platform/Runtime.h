@@ -50,8 +50,15 @@ public:
     // time and the wall clock go together.
     void RunFrame(float delta);
 
+    // The game went to the background (focus lost, minimised, phone put away) or came back;
+    // the one place every platform reports it. Losing focus makes the saved progress durable.
+    void ChangeFocus(bool hasFocus);
+    // The game is about to end: the saved progress is made durable. The one place every platform
+    // reports it; safe to call more than once.
+    void Quit();
+
     // Ends the scene and builds a fresh one with the same store and clock, as a quit followed
-    // by a new start does. Scene builders are registered again by the caller.
+    // by a new start does (through Quit). Scene builders are registered again by the caller.
     void RestartScene();
 
 private:

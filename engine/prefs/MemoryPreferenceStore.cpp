@@ -59,7 +59,15 @@ void MemoryPreferenceStore::SetFloat(std::string_view key, float value) {
 }
 
 void MemoryPreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Set(key, std::string(value));
+    if (AcceptsText(key, value)) Set(key, std::string(value));
+}
+
+bool MemoryPreferenceStore::CommitBatch(std::span<const Change> changes) {
+    for (const Change& change : changes) {
+        if (!Accepts(change)) return false;
+    }
+    for (const Change& change : changes) Set(change.key, change.value);
+    return true;
 }
 
 std::vector<std::string> MemoryPreferenceStore::Keys() const {

@@ -25,11 +25,15 @@ public:
     void SetFloat(std::string_view key, float value) override;
     void SetString(std::string_view key, std::string_view value) override;
 
+    // Nothing here outlives the process, so there is nothing to make durable.
+    bool MakeDurable() override { return true; }
+
     std::vector<std::string> Keys() const override;
 
-private:
-    using Value = std::variant<int, float, std::string>;
+protected:
+    bool CommitBatch(std::span<const Change> changes) override;
 
+private:
     template <class T>
     T Get(std::string_view key, T defaultValue) const;
     void Set(std::string_view key, Value value);

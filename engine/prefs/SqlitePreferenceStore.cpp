@@ -1,5 +1,6 @@
-// SQLite-backed preference store: opening (with the rescue of a damaged file), reads, and writes
-// that are each committed on their own so that progress is on disk the moment it changes.
+// SQLite-backed preference store: opening (with the rescue of a damaged file, the read-only
+// fallback and the move to the current layout), reads that never load an oversized value, writes
+// that are each committed on their own, batches, and the checkpoint that makes it all durable.
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include "engine/core/Log.h"
@@ -24,7 +25,11 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kApplicationId = 0x4C4B4142;  // "LKAB" in the file header
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
+// The size column comes before the value, so reading it never walks the value's overflow pages.
+constexpr const char* kCreateTable =
+    "CREATE TABLE {}(key TEXT PRIMARY KEY NOT NULL,"
+    " size INTEGER GENERATED ALWAYS AS (length(CAST(value AS BLOB))) STORED, value)";
 constexpr std::string_view kSqliteMagic{"SQLite format 3\0", 16};
 constexpr std::uintmax_t kSqliteHeaderSize = 100;
 // Files SQLite keeps next to a database; they belong to it and move with it.
@@ -46,7 +51,10 @@ struct ResetOnExit {
     ~ResetOnExit() { sqlite3_reset(statement); }
 };
 
-enum class Verdict { Unavailable, Damaged };
+enum class Verdict { Unavailable, Damaged, ReadOnly };
+
+// The prefs table as version 1 made it (key, value) or as it is now (key, size, value).
+enum class Layout { None, Unsized, Sized };
 
 // Why a file cannot be used: damaged files are set aside, anything else is left alone.
 struct Problem {
@@ -110,6 +118,20 @@ std::optional<Problem> CheckHeader(const fs::path& file, std::uintmax_t size) {
     return std::nullopt;
 }
 
+int ReadLayout(sqlite3* db, Layout& layout) {
+    std::vector<std::string> columns;
+    const int code = RunQuery(db, "SELECT name FROM pragma_table_xinfo('prefs') ORDER BY cid",
+                              [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
+    if (columns == std::vector<std::string>{"key", "value"}) {
+        layout = Layout::Unsized;
+    } else if (columns == std::vector<std::string>{"key", "size", "value"}) {
+        layout = Layout::Sized;
+    } else {
+        layout = Layout::None;
+    }
+    return code;
+}
+
 // An empty database is adopted; anything else must carry our id and our table.
 std::optional<Problem> CheckSchema(sqlite3* db) {
     sqlite3_int64 objects = 0;
@@ -125,14 +147,25 @@ std::optional<Problem> CheckSchema(sqlite3* db) {
                                    "{} schema objects)",
                                    applicationId, objects)};
     }
-    std::vector<std::string> columns;
-    code = RunQuery(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid",
-                    [&](sqlite3_stmt* row) { columns.push_back(ColumnText(row, 0)); });
+    Layout layout = Layout::None;
+    code = ReadLayout(db, layout);
     if (code != SQLITE_OK) return SqliteProblem(db, code, "reading its table failed");
-    if (columns != std::vector<std::string>{"key", "value"}) {
+    if (layout == Layout::None) {
         return Problem{Verdict::Damaged, "its prefs table is missing or has unexpected columns"};
     }
     return std::nullopt;
+}
+
+std::optional<Problem> CheckDatabase(sqlite3* db) {
+    std::string verdict;
+    const int code = RunQuery(db, "PRAGMA quick_check(1)",
+                              [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
+    if (code != SQLITE_OK) return SqliteProblem(db, code, "checking it failed");
+    if (verdict != "ok") {
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        return Problem{Verdict::Damaged, fmt::format("PRAGMA quick_check found: {}", verdict)};
+    }
+    return CheckSchema(db);
 }
 
 // Looks through a read-only connection, so a damaged file is set aside exactly as it was found.
@@ -142,15 +175,7 @@ std::optional<Problem> CheckContents(const fs::path& file, std::chrono::millisec
     const Database db(raw);
     if (opened != SQLITE_OK) return SqliteProblem(raw, opened, "opening it to check failed");
     sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
-    std::string verdict;
-    const int code = RunQuery(raw, "PRAGMA quick_check(1)",
-                              [&](sqlite3_stmt* row) { verdict = ColumnText(row, 0); });
-    if (code != SQLITE_OK) return SqliteProblem(raw, code, "checking it failed");
-    if (verdict != "ok") {
-        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        return Problem{Verdict::Damaged, fmt::format("PRAGMA quick_check found: {}", verdict)};
-    }
-    return CheckSchema(raw);
+    return CheckDatabase(raw);
 }
 
 std::optional<Problem> InspectExisting(const fs::path& file,
@@ -250,7 +275,10 @@ SetAsideResult SetAside(const fs::path& file) {
 
 struct SqlitePreferenceStore::Connection {
     Database db;
+    bool readOnly = false;
     Statement select;
+    Statement exists;
+    Statement update;
     Statement upsert;
     Statement remove;
     Statement removeAll;
@@ -281,28 +309,60 @@ std::optional<Problem> Configure(sqlite3* db, bool inMemory) {
     return std::nullopt;
 }
 
-std::optional<Problem> EnsureSchema(sqlite3* db) {
-    sqlite3_int64 applicationId = 0;
-    int code = QueryInt(db, "PRAGMA application_id", applicationId);
-    if (code != SQLITE_OK) return SqliteProblem(db, code, "reading its application id failed");
-    if (applicationId == kApplicationId) return std::nullopt;
-    const std::string create = fmt::format(
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA application_id = {};"
-        "PRAGMA user_version = {};"
-        "COMMIT;",
-        kApplicationId, kSchemaVersion);
-    code = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+std::optional<Problem> RunTransaction(sqlite3* db, const std::string& body, std::string_view what) {
+    const std::string sql = "BEGIN IMMEDIATE;" + body + "COMMIT;";
+    const int code = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (code == SQLITE_OK) return std::nullopt;
-    Problem problem = SqliteProblem(db, code, "creating its table failed");
+    Problem problem = SqliteProblem(db, code, what);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return problem;
 }
 
-std::optional<Problem> Prepare(Connection& connection) {
-    const std::array<std::pair<Statement*, const char*>, 5> statements{{
-        {&connection.select, "SELECT value FROM prefs WHERE key = ?1"},
+std::string MarkAsOurs() {
+    return fmt::format("PRAGMA application_id = {}; PRAGMA user_version = {};", kApplicationId,
+                       kSchemaVersion);
+}
+
+// Version 1 kept values inside the key's b-tree, where every search read whole oversized rows.
+std::optional<Problem> MoveToSizedLayout(sqlite3* db) {
+    const std::string body = fmt::format(kCreateTable, "prefs_sized") +
+                             ";"
+                             "INSERT INTO prefs_sized(key, value) SELECT key, value FROM prefs;"
+                             "DROP TABLE prefs;"
+                             "ALTER TABLE prefs_sized RENAME TO prefs;" +
+                             MarkAsOurs();
+    if (auto problem = RunTransaction(db, body, "moving it to the current layout failed"))
+        return problem;
+    Log::Info("Preferences: the file was moved to layout version {}", kSchemaVersion);
+    return std::nullopt;
+}
+
+std::optional<Problem> EnsureSchema(sqlite3* db) {
+    sqlite3_int64 applicationId = 0;
+    int code = QueryInt(db, "PRAGMA application_id", applicationId);
+    if (code != SQLITE_OK) return SqliteProblem(db, code, "reading its application id failed");
+    if (applicationId != kApplicationId) {
+        return RunTransaction(db, fmt::format(kCreateTable, "prefs") + ";" + MarkAsOurs(),
+                              "creating its table failed");
+    }
+    Layout layout = Layout::None;
+    code = ReadLayout(db, layout);
+    if (code != SQLITE_OK) return SqliteProblem(db, code, "reading its table failed");
+    if (layout == Layout::Unsized) return MoveToSizedLayout(db);
+    return std::nullopt;
+}
+
+// The value is read only when its size allows; a version 1 file opened read-only has no size
+// column, so there the value is read and measured.
+std::optional<Problem> Prepare(Connection& connection, Layout layout) {
+    const char* select = layout == Layout::Sized
+                             ? "SELECT CASE WHEN size <= ?2 THEN value END, size "
+                               "FROM prefs WHERE key = ?1"
+                             : "SELECT value, NULL FROM prefs WHERE key = ?1";
+    const std::array<std::pair<Statement*, const char*>, 7> statements{{
+        {&connection.select, select},
+        {&connection.exists, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&connection.update, "UPDATE prefs SET value = ?2 WHERE key = ?1"},
         {&connection.upsert,
          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
          "ON CONFLICT(key) DO UPDATE SET value = excluded.value"},
@@ -332,17 +392,96 @@ Connected Connect(const char* name, bool inMemory, std::chrono::milliseconds bus
     const int code = sqlite3_open_v2(name, &raw, flags, nullptr);
     connection->db.reset(raw);
     if (code != SQLITE_OK) return {nullptr, SqliteProblem(raw, code, "opening it failed")};
+    // SQLite quietly opens a file it may not write read-only; that is handled apart.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        return {nullptr, {Verdict::ReadOnly, "it can be read but not written"}};
+    }
     sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
     std::optional<Problem> problem = Configure(raw, inMemory);
     if (!problem) problem = EnsureSchema(raw);
-    if (!problem) problem = Prepare(*connection);
+    if (!problem) problem = Prepare(*connection, Layout::Sized);
     if (problem) return {nullptr, std::move(*problem)};
     return {std::move(connection), {}};
 }
 
+// A file name as an SQLite URI path: only the characters a URI gives a meaning to are escaped.
+std::string UriPath(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#')
+            uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+        else
+            uri += c;
+    }
+    return uri;
+}
+
+Connected ConnectReadOnlyAs(const fs::path& file, std::string_view mode,
+                            std::chrono::milliseconds busyTimeout) {
+    auto connection = std::make_unique<Connection>();
+    connection->readOnly = true;
+    sqlite3* raw = nullptr;
+    const std::string uri = fmt::format("{}?{}", UriPath(file), mode);
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(uri.c_str(), &raw, flags, nullptr);
+    connection->db.reset(raw);
+    if (code != SQLITE_OK) return {nullptr, SqliteProblem(raw, code, "opening it failed")};
+    sqlite3_busy_timeout(raw, static_cast<int>(busyTimeout.count()));
+    std::optional<Problem> problem = CheckDatabase(raw);
+    Layout layout = Layout::None;
+    if (!problem && ReadLayout(raw, layout) != SQLITE_OK)
+        problem = SqliteProblem(raw, SQLITE_ERROR, "reading its table failed");
+    if (!problem) problem = Prepare(*connection, layout);
+    if (problem) return {nullptr, std::move(*problem)};
+    return {std::move(connection), {}};
+}
+
+// Read as the file stands (immutable) when no WAL is beside it, which after a clean close holds
+// everything: an ordinary read-only open would create a WAL and its index, which fails in a
+// read-only folder and, beside a read-only file, leaves them read-only for the writer that may
+// come later. With a WAL present it must be read, so the ordinary open goes first.
+Connected ConnectReadOnly(const fs::path& file, std::chrono::milliseconds busyTimeout) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error)) {
+        return {nullptr, {Verdict::Unavailable, "there is no saved file to read"}};
+    }
+    const bool walPresent = fs::exists(WithSuffix(file, "-wal"), error);
+    std::array<std::string_view, 2> modes{"immutable=1", "mode=ro"};
+    if (walPresent) std::swap(modes[0], modes[1]);
+    Connected connected = ConnectReadOnlyAs(file, modes[0], busyTimeout);
+    if (connected.connection) return connected;
+    Connected second = ConnectReadOnlyAs(file, modes[1], busyTimeout);
+    if (second.connection) return second;
+    return connected;
+}
+
+// SQLite makes a WAL and its index with the database file's mode, so while the file was
+// read-only a reader left them read-only too, and a writer would then be refused by them. They
+// follow the file's mode again once it can be written.
+void MatchCompanionModes(const fs::path& file) {
+    std::error_code error;
+    const fs::perms mode = fs::status(file, error).permissions();
+    if (error || (mode & fs::perms::owner_write) == fs::perms::none) return;
+    for (const std::string_view suffix : {"-wal", "-shm"}) {
+        const fs::path companion = WithSuffix(file, suffix);
+        const fs::perms companionMode = fs::status(companion, error).permissions();
+        if (error || (companionMode & fs::perms::owner_write) != fs::perms::none) continue;
+        fs::permissions(companion, mode, error);
+        if (error) {
+            Log::Warning("Preferences: {} stays read-only ({}); writing may be refused",
+                         companion.string(), error.message());
+        }
+    }
+}
+
+Connected ConnectWritable(const fs::path& file, std::chrono::milliseconds busyTimeout) {
+    MatchCompanionModes(file);
+    return Connect(file.c_str(), false, busyTimeout);
+}
+
 Connected InspectAndConnect(const fs::path& file, std::chrono::milliseconds busyTimeout) {
     if (auto problem = InspectExisting(file, busyTimeout)) return {nullptr, std::move(*problem)};
-    return Connect(file.c_str(), false, busyTimeout);
+    return ConnectWritable(file, busyTimeout);
 }
 
 // Sets a damaged file aside once; a fresh file that fails too is not the old file's fault.
@@ -391,35 +530,73 @@ std::string ColumnValue(sqlite3_stmt* row, std::string defaultValue) {
 }  // namespace
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::Open(
-    const fs::path& file, std::chrono::milliseconds busyTimeout) {
-    Connected connected = OpenOnDisk(file, busyTimeout);
-    if (connected.connection) {
-        Log::Info("Preferences: saving to {}", file.string());
+    const fs::path& file, std::chrono::milliseconds busyTimeout, Access access) {
+    std::string whyNotWritable = "read-only access was asked for";
+    if (access == Access::Normal) {
+        Connected connected = OpenOnDisk(file, busyTimeout);
+        if (connected.connection) {
+            Log::Info("Preferences: saving to {}", file.string());
+            return std::unique_ptr<SqlitePreferenceStore>(
+                new SqlitePreferenceStore(std::move(connected.connection), file, busyTimeout));
+        }
+        whyNotWritable = std::move(connected.problem.reason);
+    }
+    Connected readOnly = ConnectReadOnly(file, busyTimeout);
+    if (readOnly.connection) {
+        Log::Warning(
+            "Preferences: {} cannot be written ({}); its saved progress is shown, and changes "
+            "are kept for this session until the file can be written again",
+            file.string(), whyNotWritable);
         return std::unique_ptr<SqlitePreferenceStore>(
-            new SqlitePreferenceStore(std::move(connected.connection), file));
+            new SqlitePreferenceStore(std::move(readOnly.connection), file, busyTimeout));
     }
     Log::Error(
-        "Preferences: cannot use {} ({}). This session keeps preferences in memory only; "
-        "nothing will be saved.",
-        file.string(), connected.problem.reason);
-    connected = Connect(":memory:", true, busyTimeout);
-    if (!connected.connection) {
+        "Preferences: cannot use {} ({}; reading it failed too: {}). This session keeps "
+        "preferences in memory only; nothing will be saved.",
+        file.string(), whyNotWritable, readOnly.problem.reason);
+    Connected memory = Connect(":memory:", true, busyTimeout);
+    if (!memory.connection) {
         Log::Error("Preferences: even an in-memory database failed ({}); values live in a map",
-                   connected.problem.reason);
+                   memory.problem.reason);
     }
     return std::unique_ptr<SqlitePreferenceStore>(
-        new SqlitePreferenceStore(std::move(connected.connection), {}));
+        new SqlitePreferenceStore(std::move(memory.connection), {}, busyTimeout));
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connection, fs::path file)
-    : _connection(std::move(connection)), _file(std::move(file)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(std::unique_ptr<Connection> connection, fs::path file,
+                                             std::chrono::milliseconds busyTimeout)
+    : _connection(std::move(connection)), _file(std::move(file)), _busyTimeout(busyTimeout) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
     const std::lock_guard lock(_mutex);
-    if (!SaveUnsaved() && _connection) {
+    if (!SaveUnsaved(true) && _connection) {
         Log::Error("Preferences: closing {} with {} changes that could not be saved",
                    _file.string(), _unsaved.size() + (_unsavedDeleteAll ? 1 : 0));
     }
+}
+
+// ---- reading --------------------------------------------------------------------------------
+
+bool SqlitePreferenceStore::IsOversized(std::string_view key, sqlite3_stmt* row) const {
+    sqlite3_int64 size = 0;
+    if (sqlite3_column_type(row, 1) == SQLITE_INTEGER) {
+        size = sqlite3_column_int64(row, 1);
+    } else {
+        // No size column (a version 1 file read as it stands): measure what was read. Asking
+        // for the bytes of a number would turn it into text, so only texts and blobs are asked.
+        const int type = sqlite3_column_type(row, 0);
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) size = sqlite3_column_bytes(row, 0);
+    }
+    if (size <= static_cast<sqlite3_int64>(kMaxValueBytes)) return false;
+    if (!_oversizedReported.contains(key)) {
+        _oversizedReported.emplace(key);
+        Log::Error(
+            "Preferences: the value saved under '{}' is {} bytes long, more than the {} any "
+            "value may have; it is treated as damaged and reads as the default, and it stays in "
+            "the file",
+            key, size, kMaxValueBytes);
+    }
+    return true;
 }
 
 template <class T>
@@ -428,8 +605,13 @@ T SqlitePreferenceStore::ReadRow(std::string_view key, T defaultValue) const {
     sqlite3_stmt* select = _connection->select.get();
     const ResetOnExit reset{select};
     BindKey(select, key);
+    // The read-only statement of a version 1 file has no limit to bind; SQLite ignores it.
+    sqlite3_bind_int64(select, 2, static_cast<sqlite3_int64>(kMaxValueBytes));
     const int code = sqlite3_step(select);
-    if (code == SQLITE_ROW) return ColumnValue(select, std::move(defaultValue));
+    if (code == SQLITE_ROW) {
+        if (IsOversized(key, select)) return defaultValue;
+        return ColumnValue(select, std::move(defaultValue));
+    }
     if (code != SQLITE_DONE) {
         Log::Error("Preferences: reading '{}' failed ({}); using its default", key,
                    sqlite3_errmsg(_connection->db.get()));
@@ -439,10 +621,10 @@ T SqlitePreferenceStore::ReadRow(std::string_view key, T defaultValue) const {
 
 bool SqlitePreferenceStore::RowExists(std::string_view key) const {
     if (!_connection) return false;
-    sqlite3_stmt* select = _connection->select.get();
-    const ResetOnExit reset{select};
-    BindKey(select, key);
-    const int code = sqlite3_step(select);
+    sqlite3_stmt* exists = _connection->exists.get();
+    const ResetOnExit reset{exists};
+    BindKey(exists, key);
+    const int code = sqlite3_step(exists);
     if (code != SQLITE_ROW && code != SQLITE_DONE) {
         Log::Error("Preferences: looking up '{}' failed ({})", key,
                    sqlite3_errmsg(_connection->db.get()));
@@ -482,87 +664,6 @@ std::string SqlitePreferenceStore::GetString(std::string_view key,
     return Read(key, std::string(defaultValue));
 }
 
-bool SqlitePreferenceStore::StoreRow(std::string_view key, const Value& value, bool logFailure) {
-    if (!_connection) return false;
-    const bool removing = std::holds_alternative<std::monostate>(value);
-    sqlite3_stmt* statement = removing ? _connection->remove.get() : _connection->upsert.get();
-    const ResetOnExit reset{statement};
-    BindKey(statement, key);
-    if (const int* number = std::get_if<int>(&value)) {
-        sqlite3_bind_int(statement, 2, *number);
-    } else if (const float* real = std::get_if<float>(&value)) {
-        sqlite3_bind_double(statement, 2, *real);
-    } else if (const std::string* text = std::get_if<std::string>(&value)) {
-        sqlite3_bind_text64(statement, 2, text->c_str(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    if (logFailure) {
-        Log::Error(
-            "Preferences: could not save '{}' to {} ({}); it is kept for this session and "
-            "saved at the next write that succeeds",
-            key, _file.string(), sqlite3_errmsg(_connection->db.get()));
-    }
-    return false;
-}
-
-bool SqlitePreferenceStore::StoreDeleteAll(bool logFailure) {
-    if (!_connection) return false;
-    sqlite3_stmt* statement = _connection->removeAll.get();
-    const ResetOnExit reset{statement};
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    if (logFailure) {
-        Log::Error("Preferences: could not delete all keys in {} ({}); retried at the next write",
-                   _file.string(), sqlite3_errmsg(_connection->db.get()));
-    }
-    return false;
-}
-
-bool SqlitePreferenceStore::SaveUnsaved() {
-    if (!_unsavedDeleteAll && _unsaved.empty()) return true;
-    if (_unsavedDeleteAll) {
-        if (!StoreDeleteAll(false)) return false;
-        _unsavedDeleteAll = false;
-    }
-    for (auto pending = _unsaved.begin(); pending != _unsaved.end();
-         pending = _unsaved.erase(pending)) {
-        if (!StoreRow(pending->first, pending->second, false)) return false;
-    }
-    Log::Info("Preferences: earlier unsaved changes are now saved to {}", _file.string());
-    return true;
-}
-
-void SqlitePreferenceStore::Write(std::string_view key, Value value) {
-    const std::lock_guard lock(_mutex);
-    SaveUnsaved();
-    if (!_unsavedDeleteAll && StoreRow(key, value, true)) {
-        if (const auto found = _unsaved.find(key); found != _unsaved.end()) _unsaved.erase(found);
-        return;
-    }
-    _unsaved.insert_or_assign(std::string(key), std::move(value));
-}
-
-void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-    Write(key, std::monostate{});
-}
-
-void SqlitePreferenceStore::DeleteAll() {
-    const std::lock_guard lock(_mutex);
-    _unsaved.clear();
-    _unsavedDeleteAll = !StoreDeleteAll(true);
-}
-
-void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
-    Write(key, value);
-}
-
-void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-    if (AcceptsFloat(key, value)) Write(key, value);
-}
-
-void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    Write(key, std::string(value));
-}
-
 std::vector<std::string> SqlitePreferenceStore::Keys() const {
     const std::lock_guard lock(_mutex);
     std::vector<std::string> keys;
@@ -587,6 +688,225 @@ std::vector<std::string> SqlitePreferenceStore::Keys() const {
     return keys;
 }
 
+// ---- writing --------------------------------------------------------------------------------
+
+namespace {
+
+// Binds the key and, for a value of one of the three kinds, the value.
+template <class StoredValue>
+int StepWith(sqlite3_stmt* statement, std::string_view key, const StoredValue& value) {
+    const ResetOnExit reset{statement};
+    BindKey(statement, key);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(statement, 2, *number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        sqlite3_bind_double(statement, 2, *real);
+    } else if (const std::string* text = std::get_if<std::string>(&value)) {
+        sqlite3_bind_text64(statement, 2, text->c_str(), text->size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    return sqlite3_step(statement);
+}
+
+}  // namespace
+
+// The game mostly changes keys it already has: a plain update finds the row in two searches,
+// where the insert-or-update would first look for room for a new row. A key not there yet takes
+// the insert-or-update, which also holds if another connection adds the key in between.
+bool SqlitePreferenceStore::StoreRow(std::string_view key, const Value& value, bool logFailure) {
+    if (!_connection) return false;
+    sqlite3* db = _connection->db.get();
+    int code = SQLITE_DONE;
+    if (std::holds_alternative<std::monostate>(value)) {
+        code = StepWith(_connection->remove.get(), key, value);
+    } else {
+        code = StepWith(_connection->update.get(), key, value);
+        if (code == SQLITE_DONE && sqlite3_changes(db) == 0)
+            code = StepWith(_connection->upsert.get(), key, value);
+    }
+    if (code == SQLITE_DONE) return true;
+    if (logFailure) {
+        Log::Error(
+            "Preferences: could not save '{}' to {} ({}); it is kept for this session and "
+            "saved at the next write that succeeds",
+            key, _file.string(), sqlite3_errmsg(db));
+    }
+    return false;
+}
+
+bool SqlitePreferenceStore::StoreDeleteAll(bool logFailure) {
+    if (!_connection || _connection->readOnly) return false;
+    sqlite3_stmt* statement = _connection->removeAll.get();
+    const ResetOnExit reset{statement};
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    if (logFailure) {
+        Log::Error("Preferences: could not delete all keys in {} ({}); retried at the next write",
+                   _file.string(), sqlite3_errmsg(_connection->db.get()));
+    }
+    return false;
+}
+
+// The read-only connection is closed first, so the writer shares nothing it set up.
+bool SqlitePreferenceStore::ReopenWritable() {
+    _connection.reset();
+    Connected connected = ConnectWritable(_file, _busyTimeout);
+    if (!connected.connection) {
+        connected = ConnectReadOnly(_file, _busyTimeout);
+        if (!connected.connection) {
+            Log::Error(
+                "Preferences: {} cannot even be read again ({}); saved values read as "
+                "defaults from now on",
+                _file.string(), connected.problem.reason);
+        }
+        _connection = std::move(connected.connection);
+        return false;
+    }
+    _connection = std::move(connected.connection);
+    Log::Info("Preferences: {} can be written again", _file.string());
+    return true;
+}
+
+bool SqlitePreferenceStore::SaveUnsaved(bool reopenIfReadOnly) {
+    if (!_unsavedDeleteAll && _unsaved.empty()) return true;
+    if (_connection && _connection->readOnly) {
+        if (!reopenIfReadOnly || !ReopenWritable()) return false;
+    }
+    if (_unsavedDeleteAll) {
+        if (!StoreDeleteAll(false)) return false;
+        _unsavedDeleteAll = false;
+    }
+    for (auto pending = _unsaved.begin(); pending != _unsaved.end();
+         pending = _unsaved.erase(pending)) {
+        if (!StoreRow(pending->first, pending->second, false)) return false;
+    }
+    Log::Info("Preferences: earlier unsaved changes are now saved to {}", _file.string());
+    return true;
+}
+
+void SqlitePreferenceStore::Write(std::string_view key, Value value) {
+    const std::lock_guard lock(_mutex);
+    SaveUnsaved(false);
+    if (_connection && _connection->readOnly) {
+        ReportReadOnlyOnce(key);
+    } else if (!_unsavedDeleteAll && StoreRow(key, value, true)) {
+        if (const auto found = _unsaved.find(key); found != _unsaved.end()) _unsaved.erase(found);
+        return;
+    }
+    _unsaved.insert_or_assign(std::string(key), std::move(value));
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+    Write(key, std::monostate{});
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+    const std::lock_guard lock(_mutex);
+    _unsaved.clear();
+    if (_connection && _connection->readOnly) ReportReadOnlyOnce("all keys");
+    _unsavedDeleteAll = !StoreDeleteAll(true);
+}
+
+// Every write to a read-only file would fail the same way; one line says it for all of them.
+void SqlitePreferenceStore::ReportReadOnlyOnce(std::string_view what) {
+    if (_readOnlyReported) return;
+    _readOnlyReported = true;
+    Log::Error(
+        "Preferences: could not save '{}' to {}, which can only be read; this and later changes "
+        "are kept for this session and saved once the file can be written",
+        what, _file.string());
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int value) {
+    Write(key, value);
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+    if (AcceptsFloat(key, value)) Write(key, value);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+    if (AcceptsText(key, value)) Write(key, std::string(value));
+}
+
+// ---- batches --------------------------------------------------------------------------------
+
+SqlitePreferenceStore::Value SqlitePreferenceStore::ToStored(const PreferenceStore::Value& value) {
+    return std::visit([](const auto& held) { return Value(held); }, value);
+}
+
+// Each change is checked as the transaction reaches it, so a refusal half-way rolls back the
+// changes already written.
+bool SqlitePreferenceStore::StoreChanges(std::span<const Change> changes) {
+    sqlite3* db = _connection->db.get();
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error("Preferences: a batch of {} changes could not start in {} ({}); none is saved",
+                   changes.size(), _file.string(), sqlite3_errmsg(db));
+        return false;
+    }
+    for (const Change& change : changes) {
+        // A refused value is already logged as a warning, as a single write of it would be.
+        const bool refused = !Accepts(change);
+        if (refused || !StoreRow(change.key, ToStored(change.value), /*logFailure=*/false)) {
+            if (refused) {
+                Log::Warning(
+                    "Preferences: a batch of {} changes stopped at '{}', whose value was "
+                    "refused; none is saved",
+                    changes.size(), change.key);
+            } else {
+                Log::Error("Preferences: a batch of {} changes stopped at '{}' ({}); none is saved",
+                           changes.size(), change.key, sqlite3_errmsg(db));
+            }
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::Error(
+        "Preferences: a batch of {} changes could not be committed to {} ({}); none is saved",
+        changes.size(), _file.string(), sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
+bool SqlitePreferenceStore::CommitBatch(std::span<const Change> changes) {
+    const std::lock_guard lock(_mutex);
+    // Changes still waiting would be saved out of order around the batch; they must go first.
+    if (!SaveUnsaved(false) || !_connection || _connection->readOnly) {
+        Log::Error("Preferences: a batch of {} changes cannot be saved to {} now; none is saved",
+                   changes.size(), _file.string());
+        return false;
+    }
+    return StoreChanges(changes);
+}
+
+// ---- durability -----------------------------------------------------------------------------
+
+bool SqlitePreferenceStore::Checkpoint() {
+    sqlite3* db = _connection->db.get();
+    sqlite3_int64 busy = 0;
+    // Under synchronous=NORMAL a checkpoint syncs the WAL before copying it and the database
+    // file after; TRUNCATE then empties the WAL, so the database file alone holds everything.
+    const int code = QueryInt(db, "PRAGMA wal_checkpoint(TRUNCATE)", busy);
+    if (code == SQLITE_OK && busy == 0) return true;
+    Log::Warning(
+        "Preferences: could not make {} durable ({}); the changes are saved but a power cut "
+        "could still lose the latest of them",
+        _file.string(), code != SQLITE_OK ? sqlite3_errmsg(db) : "another connection is busy");
+    return false;
+}
+
+bool SqlitePreferenceStore::MakeDurable() {
+    const std::lock_guard lock(_mutex);
+    if (!SaveUnsaved(true)) return false;
+    if (!_connection || !IsPersistent()) return false;
+    // A file only read has nothing of ours to make durable.
+    return _connection->readOnly || Checkpoint();
+}
+
+bool SqlitePreferenceStore::IsReadOnly() const {
+    const std::lock_guard lock(_mutex);
+    return _connection && _connection->readOnly;
+}
+
 bool SqlitePreferenceStore::HasUnsavedChanges() const {
     const std::lock_guard lock(_mutex);
     return _unsavedDeleteAll || !_unsaved.empty();
@@ -594,7 +914,7 @@ bool SqlitePreferenceStore::HasUnsavedChanges() const {
 
 bool SqlitePreferenceStore::Flush() {
     const std::lock_guard lock(_mutex);
-    return SaveUnsaved();
+    return SaveUnsaved(true);
 }
 
 }  // namespace engine

@@ -32,6 +32,18 @@ int HoldInRange(std::string_view what, int value, int low, int high) {
     return held;
 }
 
+// A level beyond the location's last is held there before anything else sees it, and saved
+// back, so the catch-up of the cleared location finds it finished and the next one opens.
+int LoadStageLevel(const Stage& stage, int index) {
+    engine::PreferenceStore& store = Store();
+    const std::string key = IndexedKey("StageLevel", index);
+    if (!store.HasKey(key)) return 0;
+    const int saved = store.GetInt(key);
+    const int held = HoldInRange(IndexedKey("level of location ", index), saved, 0, stage.maxLevel);
+    if (held != saved) store.SetInt(key, held);
+    return held;
+}
+
 }  // namespace
 
 // ---- saved values ---------------------------------------------------------------------------
@@ -104,9 +116,8 @@ void GameManager::LoadProgress() {
 
     _stageLevel.assign(static_cast<std::size_t>(stageCount), 0);
     for (int i = 0; i < stageCount; ++i) {
-        const std::string key = IndexedKey("StageLevel", i);
         // A level saved for a location beyond the unlocked range is ignored and left stored.
-        if (i <= _clearStage + 1 && store.HasKey(key)) _stageLevel[i] = store.GetInt(key);
+        if (i <= _clearStage + 1) _stageLevel[i] = LoadStageLevel(*stages[i], i);
     }
 
     // Catch-up of the cleared location: once, never by more than one step.
@@ -135,8 +146,6 @@ void GameManager::HoldSavedProgressInRange() {
         SetSelectedStage(HoldInRange("selected location", _selectedStage, 0, highestSelectable));
     for (int i = 0; i < stageCount; ++i) {
         const int maxLevel = stages[i]->maxLevel;
-        _stageLevel[i] =
-            HoldInRange(IndexedKey("level of location ", i), _stageLevel[i], 0, maxLevel);
         if (i <= _clearStage && _stageLevel[i] != maxLevel) {
             // A cleared location was finished by the player; its level key was lost, not its
             // progress.

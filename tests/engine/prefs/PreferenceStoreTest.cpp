@@ -1,5 +1,6 @@
 // Behaviour every preference store must share, run against the in-memory and the SQLite store so
-// that tests written against the in-memory one hold for the game's real save file.
+// that tests written against the in-memory one hold for the game's real save file: round trips,
+// defaults, refused values (NaN, texts over 64 KiB), and batches that save all or nothing.
 #include "engine/core/Log.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -251,6 +253,67 @@ TYPED_TEST(PreferenceStore, NanIsRefusedAndThePreviousValueKept) {
     EXPECT_EQ(store.GetFloat("timer"), 1.5f);
     EXPECT_FALSE(store.HasKey("fresh"));
     EXPECT_EQ(this->log.Count(LogLevel::Warning), 2);
+}
+
+TYPED_TEST(PreferenceStore, TextsUpTo64KiBAreKeptLongerOnesRefused) {
+    auto& store = *this->store;
+    const std::string longest(64 * 1024, 'a');
+    store.SetString("note", longest);
+    EXPECT_EQ(store.GetString("note"), longest);
+
+    store.SetString("note", longest + "b");
+    store.SetString("fresh", std::string(3 * 64 * 1024, 'c'));
+    EXPECT_EQ(store.GetString("note"), longest);
+    EXPECT_FALSE(store.HasKey("fresh"));
+    EXPECT_EQ(this->log.Count(LogLevel::Warning), 2);
+}
+
+TYPED_TEST(PreferenceStore, BatchSavesEveryChangeAtCommit) {
+    auto& store = *this->store;
+    store.SetInt("Gold", 10);
+    auto batch = store.StartBatch();
+    batch.SetInt("Gold", 250).SetFloat("Timer", 4.5f).SetString("Slot", "2026-12-23T17:31:00");
+    EXPECT_EQ(store.GetInt("Gold"), 10) << "nothing shows before the commit";
+    EXPECT_FALSE(store.HasKey("Slot"));
+
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(store.GetInt("Gold"), 250);
+    EXPECT_EQ(store.GetFloat("Timer"), 4.5f);
+    EXPECT_EQ(store.GetString("Slot"), "2026-12-23T17:31:00");
+}
+
+struct RefusedBatch {
+    const char* name;
+    std::function<void(engine::PreferenceStore::Batch&)> fill;
+};
+
+TYPED_TEST(PreferenceStore, BatchWithARefusedChangeChangesNoKey) {
+    const RefusedBatch cases[] = {
+        {"NanSecond",
+         [](auto& batch) { batch.SetInt("Gold", 999).SetFloat("Timer", std::nanf("")); }},
+        {"TooLongTextSecond",
+         [](auto& batch) {
+             batch.SetInt("Gold", 999).SetString("Slot", std::string(64 * 1024 + 1, 's'));
+         }},
+        {"NanLastOfThree",
+         [](auto& batch) {
+             batch.SetString("Slot", "new")
+                 .SetInt("Gold", 999)
+                 .SetFloat("Timer", std::numeric_limits<float>::quiet_NaN());
+         }},
+    };
+    auto& store = *this->store;
+    for (const RefusedBatch& refused : cases) {
+        store.SetInt("Gold", 10);
+        store.SetFloat("Timer", 1.5f);
+        store.SetString("Slot", "old");
+        auto batch = store.StartBatch();
+        refused.fill(batch);
+        EXPECT_FALSE(batch.Commit()) << refused.name;
+        EXPECT_EQ(store.GetInt("Gold"), 10) << refused.name;
+        EXPECT_EQ(store.GetFloat("Timer"), 1.5f) << refused.name;
+        EXPECT_EQ(store.GetString("Slot"), "old") << refused.name;
+    }
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
 // The on-disk preference store: progress survives closing and crashing, damaged files are set
-// aside (never lost) and replaced by a working store, and failed writes never reach the game.
+// aside (never lost) and replaced by a working store, failed writes never reach the game, a
+// read-only file still shows its progress, oversized values read as defaults and stay in the file,
+// version 1 files move to the current layout, batches are all or nothing, and the moments the
+// game goes to the background or quits leave everything in the database file alone.
 #include "engine/core/Log.h"
+#include "engine/platform/HeadlessApp.h"
+#include "engine/platform/Runtime.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -458,6 +464,300 @@ TEST_F(SqlitePreferenceStoreLocked, ClosingSavesWhatWaited) {
     Release();
     auto reopened = Reopen();
     EXPECT_EQ(reopened->GetInt("gold"), 99);
+}
+
+// ---- oversized values and the version 1 layout ------------------------------------------------
+
+// A text of exactly `bytes` sevens, made inside SQLite so the test never holds it twice.
+std::string SevensSql(int bytes) {
+    return "substr(replace(hex(zeroblob(" + std::to_string(bytes / 2 + 1) + ")), '0', '7'), 1, " +
+           std::to_string(bytes) + ")";
+}
+
+TEST_F(SqlitePreferenceStore, OversizedValuesReadAsDefaultOnceLoggedAndStayInTheFile) {
+    Store::Open(File())->SetInt("Energy", 5);
+    RawDatabase(File()).Execute("INSERT INTO prefs(key, value) VALUES('Gold', " +
+                                SevensSql(1200000) + "), ('atLimit', " + SevensSql(65536) +
+                                "), ('overLimit', " + SevensSql(65537) +
+                                "), ('bigBlob', zeroblob(70000))");
+
+    auto store = Store::Open(File());
+    EXPECT_EQ(store->GetInt("Gold", -1), -1);
+    EXPECT_EQ(store->GetString("Gold", "d"), "d");
+    EXPECT_EQ(store->GetFloat("Gold", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetString("atLimit"), std::string(65536, '7'));
+    EXPECT_EQ(store->GetString("overLimit", "d"), "d");
+    EXPECT_EQ(store->GetString("bigBlob", "d"), "d");
+    EXPECT_EQ(store->GetInt("Energy"), 5);
+    EXPECT_TRUE(store->HasKey("Gold"));
+    EXPECT_EQ(store->Keys(),
+              (std::vector<std::string>{"Energy", "Gold", "atLimit", "bigBlob", "overLimit"}));
+
+    // One line per damaged key, however often it is read.
+    const std::vector<std::string> errors = log.Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("'Gold'"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("1200000"), std::string::npos) << errors[0];
+    store.reset();
+    RawDatabase raw(File());
+    EXPECT_EQ(raw.QueryText("SELECT length(value) FROM prefs WHERE key = 'Gold'"), "1200000");
+    EXPECT_EQ(raw.QueryText("SELECT length(value) FROM prefs WHERE key = 'overLimit'"), "65537");
+}
+
+// A preference file as the first release of the game left it.
+void MakeVersionOneFile(const fs::path& file, const std::string& rows) {
+    fs::create_directories(file.parent_path());
+    RawDatabase(file).Execute(
+        "PRAGMA page_size = 1024; PRAGMA journal_mode = WAL;"
+        "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA application_id = " +
+        std::to_string(0x4C4B4142) + "; PRAGMA user_version = 1;" + rows);
+}
+
+const std::string kVersionOneRows =
+    "INSERT INTO prefs VALUES('Gold', 1200), ('Energy', 7.25), "
+    "('LastEnergyTime', '2026-12-23T12:00:00'), ('Huge', " +
+    SevensSql(200000) + ");";
+
+TEST_F(SqlitePreferenceStore, VersionOneFilesMoveToTheSizedLayoutWithTheirValues) {
+    MakeVersionOneFile(File(), kVersionOneRows);
+
+    auto store = Store::Open(File());
+    ASSERT_FALSE(store->IsReadOnly());
+    EXPECT_EQ(store->GetInt("Gold"), 1200);
+    EXPECT_EQ(store->GetFloat("Energy"), 7.25f);
+    EXPECT_EQ(store->GetString("LastEnergyTime"), "2026-12-23T12:00:00");
+    EXPECT_EQ(store->GetString("Huge", "d"), "d");
+    store->SetInt("Gold", 1300);
+    store.reset();
+
+    RawDatabase raw(File());
+    EXPECT_EQ(raw.QueryText("PRAGMA user_version"), "2");
+    EXPECT_EQ(raw.QueryText("SELECT group_concat(name) FROM pragma_table_xinfo('prefs')"),
+              "key,size,value");
+    EXPECT_EQ(raw.QueryText("SELECT count(*) FROM sqlite_schema WHERE sql LIKE '%WITHOUT ROWID%'"),
+              "0");
+    EXPECT_EQ(raw.QueryText("SELECT size FROM prefs WHERE key = 'Huge'"), "200000");
+    EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'Gold'"), "1300");
+    EXPECT_TRUE(SetAsideFiles().empty());
+    EXPECT_EQ(log.Errors().size(), 1u) << "only the oversized value is reported";
+}
+
+// ---- read-only files ------------------------------------------------------------------------
+
+std::unique_ptr<Store> OpenReadOnly(const fs::path& file) {
+    return Store::Open(file, Store::kDefaultBusyTimeout, Store::Access::ReadOnly);
+}
+
+TEST_F(SqlitePreferenceStore, ReadOnlyFileShowsSavedProgressAndKeepsWritesForLater) {
+    {
+        auto store = Store::Open(File());
+        store->SetInt("Gold", 1200);
+        store->SetString("name", "Mina");
+    }
+    log.lines.clear();
+
+    auto store = OpenReadOnly(File());
+    ASSERT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(store->IsReadOnly());
+    EXPECT_EQ(store->GetInt("Gold"), 1200);
+    EXPECT_EQ(store->GetString("name"), "Mina");
+    EXPECT_TRUE(log.Errors().empty());
+
+    store->SetInt("Gold", 1300);
+    store->DeleteKey("name");
+    store->SetInt("Level", 3);
+    EXPECT_EQ(log.Errors().size(), 1u) << "one line for all the refused writes";
+    EXPECT_EQ(store->GetInt("Gold"), 1300);
+    EXPECT_FALSE(store->HasKey("name"));
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"Gold", "Level"}));
+    EXPECT_TRUE(store->HasUnsavedChanges());
+    EXPECT_FALSE(store->StartBatch().SetInt("Gold", 5).Commit());
+    EXPECT_EQ(store->GetInt("Gold"), 1300);
+    EXPECT_EQ(RawDatabase(File()).QueryText("SELECT value FROM prefs WHERE key = 'Gold'"), "1200");
+
+    // Tests run as root, so the file can be written as soon as it is tried again.
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->IsReadOnly());
+    store.reset();
+    auto reopened = Store::Open(File());
+    EXPECT_EQ(reopened->GetInt("Gold"), 1300);
+    EXPECT_FALSE(reopened->HasKey("name"));
+    EXPECT_EQ(reopened->GetInt("Level"), 3);
+}
+
+TEST_F(SqlitePreferenceStore, ReadOnlyVersionOneFileIsReadAsItStands) {
+    MakeVersionOneFile(File(), kVersionOneRows);
+
+    auto store = OpenReadOnly(File());
+    EXPECT_EQ(store->GetInt("Gold"), 1200);
+    EXPECT_EQ(store->GetFloat("Energy"), 7.25f);
+    EXPECT_EQ(store->GetString("Huge", "d"), "d");
+    // With nothing of its own to save, a read-only store is as durable as it gets, untouched.
+    EXPECT_TRUE(store->MakeDurable());
+    EXPECT_EQ(RawDatabase(File()).QueryText("PRAGMA user_version"), "1");
+    EXPECT_EQ(log.Errors().size(), 1u) << "only the oversized value is reported";
+}
+
+struct Refusal {
+    const char* name;
+    fs::path (*target)(const fs::path& file);  // what is made read-only
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+class SqlitePreferenceStoreRefused : public SqlitePreferenceStore,
+                                     public ::testing::WithParamInterface<Refusal> {};
+
+// The way a player's phone really refuses; root ignores file modes, so only others can run it.
+TEST_P(SqlitePreferenceStoreRefused, SavedProgressStillShowsWhenWritingIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files; see ReadOnlyFile tests";
+    Store::Open(File())->SetInt("Gold", 1200);
+    const fs::path target = GetParam().target(File());
+    const fs::perms before = fs::status(target).permissions();
+    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_exec);
+    log.lines.clear();
+
+    auto store = Store::Open(File());
+    EXPECT_TRUE(store->IsReadOnly());
+    EXPECT_EQ(store->GetInt("Gold"), 1200);
+    store->SetInt("Gold", 1300);
+    store->SetInt("Level", 2);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(store->GetInt("Gold"), 1300);
+    EXPECT_FALSE(store->Flush());
+
+    fs::permissions(target, before);
+    EXPECT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_EQ(Store::Open(File())->GetInt("Gold"), 1300);
+    EXPECT_TRUE(SetAsideFiles().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqlitePreferenceStore, SqlitePreferenceStoreRefused,
+    ::testing::Values(Refusal{"ReadOnlyFile", [](const fs::path& file) { return file; }},
+                      Refusal{"ReadOnlyFolder",
+                              [](const fs::path& file) { return file.parent_path(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- batches --------------------------------------------------------------------------------
+
+TEST_F(SqlitePreferenceStore, BatchStoppedHalfWayByTheFileLeavesNeitherKeyChanged) {
+    auto store = Store::Open(File());
+    store->SetInt("Gold", 10);
+    store->SetInt("StageLevel0", 2);
+    // The file itself refuses the second change, after the first is written in the transaction.
+    RawDatabase(File()).Execute(
+        "CREATE TRIGGER refuse_level BEFORE UPDATE ON prefs WHEN NEW.key = 'StageLevel0' "
+        "BEGIN SELECT RAISE(ABORT, 'level refused'); END;");
+
+    EXPECT_FALSE(store->StartBatch().SetInt("Gold", 250).SetInt("StageLevel0", 3).Commit());
+    EXPECT_EQ(store->GetInt("Gold"), 10);
+    EXPECT_EQ(store->GetInt("StageLevel0"), 2);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("StageLevel0"), std::string::npos) << log.Errors()[0];
+    {
+        RawDatabase raw(File());
+        EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'Gold'"), "10");
+        EXPECT_EQ(raw.QueryText("SELECT value FROM prefs WHERE key = 'StageLevel0'"), "2");
+    }
+
+    // The transaction is over: single writes and later batches go through.
+    store->SetInt("Gold", 11);
+    EXPECT_TRUE(store->StartBatch().SetInt("Gold", 12).SetInt("Energy", 4).Commit());
+    store.reset();
+    auto reopened = Store::Open(File());
+    EXPECT_EQ(reopened->GetInt("Gold"), 12);
+    EXPECT_EQ(reopened->GetInt("Energy"), 4);
+    EXPECT_EQ(reopened->GetInt("StageLevel0"), 2);
+}
+
+TEST_F(SqlitePreferenceStoreLocked, BatchWaitsForNothingAndChangesNothingWhileLocked) {
+    EXPECT_FALSE(store->StartBatch().SetInt("gold", 40).SetInt("energy", 1).Commit());
+    EXPECT_EQ(store->GetInt("gold"), 10);
+    EXPECT_EQ(store->GetInt("energy"), 3);
+    EXPECT_FALSE(store->HasUnsavedChanges());
+    Release();
+    auto reopened = Reopen();
+    EXPECT_EQ(reopened->GetInt("gold"), 10);
+}
+
+// ---- durability -----------------------------------------------------------------------------
+
+std::uintmax_t WalSize(const fs::path& file) {
+    std::error_code missing;
+    const std::uintmax_t size = fs::file_size(file.string() + "-wal", missing);
+    return missing ? 0 : size;
+}
+
+// What a power cut would leave if the WAL's unsynced frames were lost: the database file alone.
+int GoldInDatabaseFileAlone(const fs::path& file, const fs::path& copyFolder) {
+    fs::remove_all(copyFolder);
+    fs::create_directories(copyFolder);
+    fs::copy_file(file, copyFolder / "prefs.db");
+    return Store::Open(copyFolder / "prefs.db")->GetInt("Gold", -1);
+}
+
+TEST_F(SqlitePreferenceStore, MakeDurableLeavesEverythingInTheDatabaseFile) {
+    auto store = Store::Open(File());
+    for (int gold = 1; gold <= 30; ++gold) store->SetInt("Gold", gold);
+    const fs::path copy = folder.Path() / "copy";
+    EXPECT_GT(WalSize(File()), 0u);
+    EXPECT_EQ(GoldInDatabaseFileAlone(File(), copy), -1) << "in-game writes stay in the WAL";
+
+    EXPECT_TRUE(store->MakeDurable());
+    EXPECT_EQ(WalSize(File()), 0u);
+    EXPECT_EQ(GoldInDatabaseFileAlone(File(), copy), 30);
+    store->SetInt("Gold", 31);
+    EXPECT_EQ(store->GetInt("Gold"), 31);
+}
+
+struct Moment {
+    const char* name;
+    void (*happen)(engine::Runtime& runtime, engine::HeadlessApp& app);
+};
+
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+class SqlitePreferenceStoreMoment : public SqlitePreferenceStore,
+                                    public ::testing::WithParamInterface<Moment> {};
+
+TEST_P(SqlitePreferenceStoreMoment, MakesTheRuntimesStoreDurable) {
+    engine::RuntimeSettings settings;
+    settings.prefsFile = File();
+    engine::Runtime runtime(settings);
+    engine::HeadlessApp app(runtime);
+    runtime.Prefs().SetInt("Gold", 420);
+    app.RunFrames(2);
+    EXPECT_GT(WalSize(File()), 0u);
+
+    GetParam().happen(runtime, app);
+
+    EXPECT_EQ(WalSize(File()), 0u);
+    EXPECT_EQ(GoldInDatabaseFileAlone(File(), folder.Path() / "copy"), 420);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SqlitePreferenceStore, SqlitePreferenceStoreMoment,
+    ::testing::Values(Moment{"FocusLost", [](auto&, auto& app) { app.ChangeFocus(false); }},
+                      Moment{"Quit", [](auto&, auto& app) { app.RequestQuit(); }},
+                      Moment{"Restart", [](auto& runtime, auto&) { runtime.RestartScene(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferenceStore, RegainingFocusLeavesInGameWritesInTheWal) {
+    engine::RuntimeSettings settings;
+    settings.prefsFile = File();
+    engine::Runtime runtime(settings);
+    runtime.Prefs().SetInt("Gold", 420);
+    runtime.ChangeFocus(true);
+    EXPECT_GT(WalSize(File()), 0u);
 }
 
 }  // namespace
