@@ -32,16 +32,23 @@ int HoldInRange(std::string_view what, int value, int low, int high) {
     return held;
 }
 
-// A level beyond the location's last is held there before anything else sees it, and saved
-// back, so the catch-up of the cleared location finds it finished and the next one opens.
-int LoadStageLevel(const Stage& stage, int index) {
+// A saved number read and held within [low, high]; a mended one is saved back at once, so the
+// rest of the load sees the mended value and the same mend is not made at every start. A
+// missing key gives `fallback`, unsaved.
+int LoadHeldInt(std::string_view key, std::string_view what, int fallback, int low, int high) {
     engine::PreferenceStore& store = Store();
-    const std::string key = IndexedKey("StageLevel", index);
-    if (!store.HasKey(key)) return 0;
+    if (!store.HasKey(key)) return fallback;
     const int saved = store.GetInt(key);
-    const int held = HoldInRange(IndexedKey("level of location ", index), saved, 0, stage.maxLevel);
+    const int held = HoldInRange(what, saved, low, high);
     if (held != saved) store.SetInt(key, held);
     return held;
+}
+
+// A level beyond the location's last is held there before anything else sees it, so the
+// catch-up of the cleared location finds it finished and the next one opens.
+int LoadStageLevel(const Stage& stage, int index) {
+    return LoadHeldInt(IndexedKey("StageLevel", index), IndexedKey("level of location ", index), 0,
+                       0, stage.maxLevel);
 }
 
 }  // namespace
@@ -82,6 +89,7 @@ engine::DateTime GameManager::ReadDateTime(std::string_view key) const {
     const engine::DateTime now = engine::DateTime::Now();
     engine::Log::Warning("saved '{}' holds '{}', which is no date and time; using now ({})", key,
                          text, now);
+    Store().SetString(key, now.ToString());
     return now;
 }
 
@@ -95,10 +103,8 @@ void GameManager::LoadProgress() {
     engine::PreferenceStore& store = Store();
     const int stageCount = GetStageCount();
 
-    _gold = store.HasKey("Gold") ? store.GetInt("Gold") : 0;
-    _gold = HoldInRange("gold", _gold, 0, MaxGold);
-    _energy = store.HasKey("Energy") ? store.GetInt("Energy") : maxEnergy;
-    _energy = HoldInRange("energy", _energy, 0, maxEnergy);
+    _gold = LoadHeldInt("Gold", "gold", 0, 0, MaxGold);
+    _energy = LoadHeldInt("Energy", "energy", maxEnergy, 0, maxEnergy);
 
     if (!store.HasKey("LastEnergyTime"))
         store.SetString("LastEnergyTime", engine::DateTime::Now().ToString());
@@ -130,7 +136,7 @@ void GameManager::LoadProgress() {
     _peopleRewardTimer.assign(peopleTotal, engine::DateTime::Now());
     for (std::size_t i = 0; i < peopleTotal; ++i) {
         const std::string stateKey = IndexedKey("PeopleRewardState", static_cast<int>(i));
-        if (store.HasKey(stateKey)) _peopleRewardState[i] = store.GetInt(stateKey);
+        _peopleRewardState[i] = LoadHeldInt(stateKey, "neighbour coin state", 0, 0, 1);
         const std::string timeKey = IndexedKey("PeopleRewardTime", static_cast<int>(i));
         if (store.HasKey(timeKey)) _peopleRewardTimer[i] = ReadDateTime(timeKey);
     }
@@ -156,8 +162,6 @@ void GameManager::HoldSavedProgressInRange() {
             Store().SetInt(IndexedKey("StageLevel", i), maxLevel);
         }
     }
-    for (std::size_t i = 0; i < _peopleRewardState.size(); ++i)
-        _peopleRewardState[i] = HoldInRange("neighbour coin state", _peopleRewardState[i], 0, 1);
 }
 
 // ---- first frame ----------------------------------------------------------------------------

@@ -192,16 +192,18 @@ TEST_P(GameManagerMends, DamagedNumbersComeBackIntoRangeWithALogLine) {
     EXPECT_LT(selected, gm.GetStageCount());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SavedValues, GameManagerMends,
-    ::testing::Values(Mend{"Gold", -50, "gold", 0},
-                      Mend{"Gold", 2'000'000'000, "gold", GameManager::MaxGold},
-                      Mend{"Energy", -3, "energy", 0}, Mend{"Energy", 99, "energy", 10},
-                      Mend{"SelectedStage", -2, "selected", 0, false, 0},
-                      Mend{"ClearStage", 17, "clear", 5, true, 5},
-                      Mend{"ClearStage", -9, "clear", -1, false, -1},
-                      Mend{"StageLevel0", 14, "level0", 10}, Mend{"StageLevel0", -1, "level0", 0},
-                      Mend{"PeopleRewardState3", 8, "state3", 1}));
+INSTANTIATE_TEST_SUITE_P(SavedValues, GameManagerMends,
+                         ::testing::Values(Mend{"Gold", -50, "gold", 0, false, 0},
+                                           Mend{"Gold", 2'000'000'000, "gold", 999'999'999, false,
+                                                999'999'999},
+                                           Mend{"Energy", -3, "energy", 0, false, 0},
+                                           Mend{"Energy", 99, "energy", 10, false, 10},
+                                           Mend{"SelectedStage", -2, "selected", 0, false, 0},
+                                           Mend{"ClearStage", 17, "clear", 5, true, 5},
+                                           Mend{"ClearStage", -9, "clear", -1, false, -1},
+                                           Mend{"StageLevel0", 14, "level0", 10, false, 10},
+                                           Mend{"StageLevel0", -1, "level0", 0, false, 0},
+                                           Mend{"PeopleRewardState3", 8, "state3", 1, false, 1}));
 
 // A cleared location was finished by the player, so a lost or lowered level key is put back at
 // the top, in memory and in the store; the location being worked on keeps what it had.
@@ -226,6 +228,8 @@ TEST_F(GameManagerLoad, UnreadableDateTakesNowAndIsLogged) {
     GameManager& gm = Start();
     EXPECT_EQ(gm.LastEnergyTime(), now);
     EXPECT_EQ(gm.PeopleRewardTimer()[2], now);
+    EXPECT_EQ(store().GetString("LastEnergyTime"), now.ToString()) << "the mend is saved";
+    EXPECT_EQ(store().GetString("PeopleRewardTime2"), now.ToString()) << "the mend is saved";
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("LastEnergyTime"), std::string::npos);
 }
