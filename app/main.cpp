@@ -5,13 +5,15 @@
 //   lookabout --prefs FILE    keep progress in FILE instead
 //   lookabout --seed N        a fixed random seed (the same town walks the same way)
 //   lookabout --headless --script FILE   plays a script (see the README), printing JSON lines;
-//                                        without --headless the run shows in a window
+//                                        without --headless the run shows in a window;
+//                                        --rewarded earn|close|none says how its videos end
 // Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden.
 #include "app/showcase/ShowcaseScene.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/publisher/DesktopRewardedVideo.h"
 #include "engine/platform/script/ScriptOptions.h"
 #include "engine/platform/script/ScriptRunner.h"
 #include "engine/platform/sdl/DesktopApp.h"
@@ -132,7 +134,10 @@ int main(int argc, char** argv) {
     settings.manualClock = false;
     settings.prefsFile = program.prefsFile;
     settings.seed = program.seed;
+    // Made before the runtime, so the runtime lets go of it before it goes.
+    engine::DesktopRewardedVideo video;
     engine::Runtime runtime(settings);
+    runtime.UseRewardedVideo(video);
 
     engine::DesktopApp app(engine::DesktopAppOptions::FromCommandLine(
         static_cast<int>(program.windowArguments.size()), program.windowArguments.data()));
@@ -141,6 +146,12 @@ int main(int argc, char** argv) {
         engine::Log::Error("the window could not open: {}", whyNot);
         return 1;
     }
+    // The game is in front only while the window has focus and no video covers it.
+    app.SetFocusHandler(
+        [&runtime, &video](bool hasFocus) { runtime.ChangeFocus(hasFocus && !video.IsShowing()); });
+    video.SetFocusReporter(
+        [&runtime, &app](bool hasFocus) { runtime.ChangeFocus(hasFocus && app.HasFocus()); });
+    app.SetQuitHandler([&runtime] { runtime.Quit(); });
     engine::SdlAudioBackend sound;
     engine::AudioBackend::SetCurrent(&sound);
     runtime.Loop().AddService(&sound);

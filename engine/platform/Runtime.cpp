@@ -16,6 +16,8 @@ Runtime::Runtime(const RuntimeSettings& settings) : _random(settings.seed) {
         _prefs = SqlitePreferenceStore::Open(*settings.prefsFile);
     else
         _prefs = std::make_unique<MemoryPreferenceStore>();
+    _scriptedVideo.SetStandingAnswer(settings.rewardedAnswer);
+    _scriptedVideo.SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
     BuildLoop();
     Time::Reset();
     Input::Reset();
@@ -27,9 +29,11 @@ void Runtime::BuildLoop() {
     _loop = std::make_unique<FrameLoop>(*_scene, _tweens);
     _loop->AddService(&_navigation);
     _loop->AddService(&_silentAudio);
+    _loop->AddService(_video);
 }
 
 Runtime::~Runtime() {
+    _video->SceneEnding();
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);
@@ -42,6 +46,7 @@ Runtime::~Runtime() {
     Random::SetSource(nullptr);
     AudioBackend::SetCurrent(nullptr);
     NavigationService::SetCurrent(nullptr);
+    if (RewardedVideo::Current() == _video) RewardedVideo::SetCurrent(nullptr);
     Time::Reset();
     Input::Reset();
 }
@@ -55,6 +60,7 @@ void Runtime::MakeCurrent() {
     Random::SetSource(&_random);
     AudioBackend::SetCurrent(&_silentAudio);
     NavigationService::SetCurrent(&_navigation);
+    RewardedVideo::SetCurrent(_video);
 }
 
 void Runtime::RunFrame(float delta) {
@@ -74,16 +80,9 @@ void Runtime::AdvanceManualClock(float delta) {
     _manualClock->Set(_clockLastSet);
 }
 
-void Runtime::ChangeFocus(bool hasFocus) {
-    if (!hasFocus) _prefs->MakeDurable();
-}
-
-void Runtime::Quit() {
-    _prefs->MakeDurable();
-}
-
 void Runtime::RestartScene() {
     Quit();
+    _video->SceneEnding();
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);
@@ -92,7 +91,31 @@ void Runtime::RestartScene() {
     BuildLoop();
     Time::Reset();
     Input::Reset();
+    _hasFocus = true;  // a new start is in front
     MakeCurrent();
+}
+
+void Runtime::ChangeFocus(bool hasFocus) {
+    if (hasFocus == _hasFocus) return;
+    _hasFocus = hasFocus;
+    _scene->SendApplicationFocus(hasFocus);
+    // After the components, so whatever they saved on the way out is on disk too.
+    if (!hasFocus) _prefs->MakeDurable();
+}
+
+void Runtime::Quit() {
+    _scene->SendApplicationQuit();
+    _prefs->MakeDurable();
+}
+
+void Runtime::UseRewardedVideo(RewardedVideoStandIn& video) {
+    if (&video == _video) return;
+    _video->SceneEnding();
+    _loop->RemoveService(_video);
+    _video = &video;
+    _video->SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _loop->AddService(_video);
+    RewardedVideo::SetCurrent(_video);
 }
 
 }  // namespace engine

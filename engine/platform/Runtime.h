@@ -1,12 +1,14 @@
 // The services one run of the game stands on, made current for as long as this object lives:
-// the scene, tweens, frame loop, clock, preference store, random source and sound backend.
-// The desktop window and the headless runs (tests, scripted play) both build one.
+// the scene, tweens, frame loop, clock, preference store, random source, sound backend and the
+// publisher SDK's rewarded video (scripted unless the window hands in its own). The desktop
+// window and the headless runs (tests, scripted play) both build one.
 #pragma once
 
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Random.h"
@@ -27,6 +29,8 @@ struct RuntimeSettings {
     // The preference file; none keeps everything in memory (tests, scripted play by default).
     std::optional<std::filesystem::path> prefsFile;
     std::uint64_t seed = RandomSource::DefaultSeed;
+    // How every scripted rewarded video ends unless a script says otherwise for one request.
+    VideoAnswer rewardedAnswer = VideoAnswer::Earn;
 };
 
 class Runtime {
@@ -50,16 +54,26 @@ public:
     // time and the wall clock go together.
     void RunFrame(float delta);
 
-    // The game went to the background (focus lost, minimised, phone put away) or came back;
-    // the one place every platform reports it. Losing focus makes the saved progress durable.
+    // Ends the scene and builds a fresh one with the same store and clock, as a quit followed
+    // by a new start does: the scene hears the quit first. Scene builders are registered again
+    // by the caller.
+    void RestartScene();
+
+    // The application lost or regained focus (window, minimise, a full-screen video, a phone put
+    // away): the one place every platform reports it. The scene's components hear it once per
+    // change; losing focus then makes the saved progress durable on disk.
     void ChangeFocus(bool hasFocus);
-    // The game is about to end: the saved progress is made durable. The one place every platform
-    // reports it; safe to call more than once.
+    bool HasFocus() const { return _hasFocus; }
+    // The application is about to end: the scene's components hear it, then the saved progress
+    // is made durable. Safe to call more than once.
     void Quit();
 
-    // Ends the scene and builds a fresh one with the same store and clock, as a quit followed
-    // by a new start does (through Quit). Scene builders are registered again by the caller.
-    void RestartScene();
+    // The rewarded video the game's requests go to; the scripted one unless another is used.
+    RewardedVideoStandIn& RewardedVideos() { return *_video; }
+    ScriptedRewardedVideo& ScriptedVideos() { return _scriptedVideo; }
+    // Puts another stand-in (the desktop video screen) in the scripted one's place; it must
+    // outlive the runtime or be replaced before it goes. Its focus changes come here.
+    void UseRewardedVideo(RewardedVideoStandIn& video);
 
 private:
     void MakeCurrent();
@@ -77,6 +91,9 @@ private:
     RandomSource _random;
     SilentAudioBackend _silentAudio;
     NavigationService _navigation;
+    ScriptedRewardedVideo _scriptedVideo;
+    RewardedVideoStandIn* _video = &_scriptedVideo;
+    bool _hasFocus = true;
 };
 
 }  // namespace engine

@@ -179,6 +179,7 @@ void GameManager::Start() {
     StartRoutine("EnergyChargeCheck", EnergyChargeCheck());
     StartRoutine("CameraControl", CameraControl());
     StartRoutine("FollowMainCamera", FollowMainCamera());
+    StartRoutine("ADTimeCheck", ADTimeCheck());
     const bool nextLocationUntouched = _stageLevel.size() > 1 && _stageLevel[1] == 0;
     if (_clearStage == 0 && nextLocationUntouched && LocationTutorialCanOpen())
         OpenLocationTutorial();

@@ -194,6 +194,23 @@ private:
     bool _energyChargeTimeWarned = false;  // the bad energyChargeTime was reported once
     // ==== end of energy ====
 
+public:
+    // ==== rewarded videos (game/ads/) ====
+    // The pacing countdown on every rewarded-video button, once a second: the lobby's refill
+    // and neighbour buttons always, the hint and extra-time buttons while a stage play shows;
+    // usable again once the pacing time has passed. Started by name on the first frame.
+    engine::Routine ADTimeCheck();
+    // One pass of it.
+    void ADTimeCheckPass();
+
+private:
+    void HoldADPacingWithinItsLength(engine::DateTime now);
+    void ShowADCountdown(engine::TimeSpan remaining);
+    void ShowADReady();
+
+public:
+    // ==== end of rewarded videos ====
+
 protected:
     void Awake() override;
     void Start() override;

@@ -16,6 +16,7 @@
 #include "engine/render/Skybox.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/ads/ADMobRewardAD.h"
 #include "game/core/GameManager.h"
 #include "game/locations/Stage.h"
 #include "game/locations/StageProp.h"
@@ -195,6 +196,7 @@ void BuildInterface(engine::Scene& scene) {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
+    BuildRewardedAds(scene);
     engine::GameObject& text = scene.CreateObject("Text");
     text.AddComponent<StringManager>();
     text.AddComponent<AppInfomation>();

@@ -4,8 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/publisher/RewardedVideoStandIn.h"
+#include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/platform/script/ScriptRunner.h"
 #include "engine/render/Camera.h"
+#include "game/ads/ADMobRewardAD.h"
 #include "game/core/GameManager.h"
 #include "game/neighbours/People.h"
 #include "game/sound/SoundManager.h"
@@ -150,6 +153,57 @@ void ReportCamera(const GameManager& gm, engine::JsonValue& out) {
     }
 }
 
+void ReportRewardedAds(engine::JsonValue& out) {
+    struct Flag {
+        std::string_view name;
+        const bool& value;
+    };
+    using Ads = ADMobRewardAD;
+    const Flag flags[] = {
+        {"ShowTestAD", Ads::ShowTestAD},
+        {"ShowPeopleTimeAD", Ads::ShowPeopleTimeAD},
+        {"ShowHintAD", Ads::ShowHintAD},
+        {"ShowTimePlusAD", Ads::ShowTimePlusAD},
+        {"ShowChargeEnergyAD", Ads::ShowChargeEnergyAD},
+        {"ShowClearRewardAD", Ads::ShowClearRewardAD},
+        {"ShowContinueAD", Ads::ShowContinueAD},
+        {"EarnedTestReward", Ads::EarnedTestReward},
+        {"EarnedPeopleTimeADReward", Ads::EarnedPeopleTimeADReward},
+        {"EarnedHintADReward", Ads::EarnedHintADReward},
+        {"EarnedTimePlusADReward", Ads::EarnedTimePlusADReward},
+        {"EarnedChargeEnergyADReward", Ads::EarnedChargeEnergyADReward},
+        {"EarnedClearRewardADReward", Ads::EarnedClearRewardADReward},
+        {"EarnedContinueADReward", Ads::EarnedContinueADReward},
+        {"LoadedTestAD", Ads::LoadedTestAD},
+        {"LoadedPeopleTimeAD", Ads::LoadedPeopleTimeAD},
+        {"LoadedHintAD", Ads::LoadedHintAD},
+        {"LoadedTimePlusAD", Ads::LoadedTimePlusAD},
+        {"LoadedChargeEnergyAD", Ads::LoadedChargeEnergyAD},
+        {"LoadedClearRewardAD", Ads::LoadedClearRewardAD},
+        {"LoadedContinueAD", Ads::LoadedContinueAD},
+    };
+    for (const Flag& flag : flags) out.Set(flag.name, flag.value);
+    out.Set("nextADTime", Ads::nextADTime.ToString());
+}
+
+// The publisher SDK's side: what was asked for, shown and answered.
+void ReportRewardedVideo(engine::JsonValue& out) {
+    const auto* video =
+        dynamic_cast<const engine::RewardedVideoStandIn*>(engine::RewardedVideo::Current());
+    if (!video) return;
+    const auto answer = video->LastAnswer();
+    engine::JsonValue report = engine::JsonValue::MakeObject();
+    report.Set("requests", video->Requests())
+        .Set("shown", video->Shown())
+        .Set("showing", video->IsShowing())
+        .Set("ready", video->IsReady())
+        .Set("lastAnswer",
+             answer ? engine::JsonValue(engine::VideoAnswerName(*answer)) : engine::JsonValue());
+    if (const auto* scripted = dynamic_cast<const engine::ScriptedRewardedVideo*>(video))
+        report.Set("nextAnswer", engine::VideoAnswerName(scripted->NextAnswer()));
+    out.Set("rewardedVideo", std::move(report));
+}
+
 }  // namespace
 
 void ReportGameState(engine::JsonValue& out) {
@@ -158,6 +212,10 @@ void ReportGameState(engine::JsonValue& out) {
         ReportPlay(*gm, out);
         ReportEnergy(*gm, out);
         ReportCamera(*gm, out);
+    }
+    if (ADMobRewardAD::Instance()) {
+        ReportRewardedAds(out);
+        ReportRewardedVideo(out);
     }
     if (const SoundManager* sound = SoundManager::Instance()) {
         out.Set("_soundVolume", sound->SoundVolume())

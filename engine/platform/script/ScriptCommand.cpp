@@ -3,8 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace engine {
@@ -222,6 +224,19 @@ bool ParseClock(Words& words, ScriptCommand& out, std::string& error) {
     return true;
 }
 
+// One word of a fixed few, kept in out.text.
+bool ReadChoice(Words& words, std::initializer_list<std::string_view> choices,
+                std::string_view usage, ScriptCommand& out, std::string& error) {
+    const std::string_view word = words.Next();
+    const bool known = std::find(choices.begin(), choices.end(), word) != choices.end();
+    if (known && words.CountLeft() == 0) {
+        out.text = word;
+        return true;
+    }
+    error = fmt::format("expected {}", usage);
+    return false;
+}
+
 bool NoArguments(Words& words, std::string_view command, std::string& error) {
     if (words.CountLeft() == 0) return true;
     error = fmt::format("{} takes no arguments", command);
@@ -268,6 +283,10 @@ bool ParseArguments(std::string_view command, Words& words, ScriptCommand& out,
             return ReadKey(words, "KEY", out, error);
         case ScriptOp::Expect:
             return ParseExpect(words, out, error);
+        case ScriptOp::Video:
+            return ReadChoice(words, {"earn", "close", "none"}, "earn|close|none", out, error);
+        case ScriptOp::Focus:
+            return ReadChoice(words, {"out", "in"}, "out|in", out, error);
         case ScriptOp::State:
         case ScriptOp::Restart:
         case ScriptOp::Nothing:
@@ -308,7 +327,8 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         {"screen", ScriptOp::Screen},    {"capture", ScriptOp::Capture},
         {"pref", ScriptOp::Pref},        {"pref-delete", ScriptOp::PrefDelete},
         {"pref-get", ScriptOp::PrefGet}, {"restart", ScriptOp::Restart},
-        {"expect", ScriptOp::Expect},
+        {"expect", ScriptOp::Expect},    {"video", ScriptOp::Video},
+        {"focus", ScriptOp::Focus},
     };
     out = ScriptCommand{};
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

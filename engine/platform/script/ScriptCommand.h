@@ -31,6 +31,8 @@ enum class ScriptOp {
     PrefGet,
     Restart,
     Expect,  // text: the path; compare; expected
+    Video,   // text: the next request's answer, "earn", "close" or "none"
+    Focus,   // text: "out" (the application loses focus) or "in" (it regains it)
 };
 
 enum class PrefKind { Int, Float, Text };

@@ -17,7 +17,9 @@ ScriptOptions ScriptOptions::FromCommandLine(int argc, const char* const* argv) 
         const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : "";
         if (arg == "--headless") {
             options.headless = true;
-        } else if ((arg == "--script" || arg == "--prefs" || arg == "--seed") && !hasValue) {
+        } else if ((arg == "--script" || arg == "--prefs" || arg == "--seed" ||
+                    arg == "--rewarded") &&
+                   !hasValue) {
             Log::Warning("{} has no value after it; ignored", arg);
         } else if (arg == "--script") {
             options.script = std::filesystem::path(value);
@@ -34,6 +36,13 @@ ScriptOptions ScriptOptions::FromCommandLine(int argc, const char* const* argv) 
             else
                 Log::Warning("--seed '{}' is not a whole number; using the default seed", value);
             ++i;
+        } else if (arg == "--rewarded") {
+            if (const auto answer = ParseVideoAnswer(value))
+                options.rewarded = *answer;
+            else
+                Log::Warning("--rewarded '{}' is not earn, close or none; videos are earned",
+                             value);
+            ++i;
         } else {
             options.others.push_back(argv[i]);
         }
@@ -46,6 +55,7 @@ RuntimeSettings ScriptOptions::Settings() const {
     settings.manualClock = true;
     settings.prefsFile = prefs;
     settings.seed = seed;
+    settings.rewardedAnswer = rewarded;
     return settings;
 }
 

@@ -1,5 +1,5 @@
-// The command-line options of scripted play: --script FILE, --headless, --prefs FILE and
-// --seed N, and what they mean for the run's services.
+// The command-line options of scripted play: --script FILE, --headless, --prefs FILE, --seed N
+// and --rewarded earn|close|none, and what they mean for the run's services.
 #pragma once
 
 #include "engine/platform/Runtime.h"
@@ -16,6 +16,7 @@ struct ScriptOptions {
     bool headless = false;                        // no window: captures draw offscreen
     std::optional<std::filesystem::path> prefs;   // else a fresh store in memory
     std::uint64_t seed = RandomSource::DefaultSeed;
+    VideoAnswer rewarded = VideoAnswer::Earn;  // how every rewarded video ends
     // argv[0] and every argument not read here, in order, for the window's own options.
     std::vector<const char*> others;
 

@@ -149,6 +149,12 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& error) {
             return true;
         case ScriptOp::Restart:
             return Restart(error);
+        case ScriptOp::Video:
+            SetNextVideoAnswer(command.text);
+            return true;
+        case ScriptOp::Focus:
+            _runtime.ChangeFocus(command.text == "in");
+            return true;
     }
     error = "this command is not run here";
     return false;
@@ -234,6 +240,7 @@ bool ScriptRunner::QueryState(JsonValue& out, std::string& error) const {
     }
     out = JsonValue::MakeObject();
     _hooks.state(out);
+    out.Set("applicationFocus", _runtime.HasFocus());
     return true;
 }
 
@@ -302,6 +309,11 @@ void ScriptRunner::ReportPref(const std::string& key) {
         .Set("float", prefs.GetFloat(key))
         .Set("text", prefs.GetString(key));
     Print(std::move(report));
+}
+
+void ScriptRunner::SetNextVideoAnswer(std::string_view answer) {
+    // Parsing let through only the answers there are.
+    _runtime.ScriptedVideos().SetNextAnswer(ParseVideoAnswer(answer).value_or(VideoAnswer::None));
 }
 
 bool ScriptRunner::Restart(std::string& error) {

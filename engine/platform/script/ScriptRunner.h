@@ -97,6 +97,7 @@ private:
     bool SetPref(const ScriptCommand& command);
     void ReportPref(const std::string& key);
     bool Restart(std::string& error);
+    void SetNextVideoAnswer(std::string_view answer);
     bool Capture(const std::string& file, std::string& error);
     // ScriptExitOk when it holds; the failure, with what was found, in error otherwise.
     int Expect(const ScriptCommand& command, std::string& error);

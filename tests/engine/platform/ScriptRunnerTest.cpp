@@ -492,7 +492,7 @@ TEST_F(ScriptRunnerTest, StatePrintsWhatTheHookReportsAndExpectChecksIt) {
     ASSERT_EQ(lines.size(), 2u) << "expect prints nothing";
     EXPECT_EQ(lines[0].ToString(),
               R"({"_gold":120,"mainCam.fieldOfView":40,"targetPeople":["12.Neighbour"],)"
-              R"("mainCamTargetTransform":null})");
+              R"("mainCamTargetTransform":null,"applicationFocus":true})");
 }
 
 TEST_F(ScriptRunnerTest, FailedExpectationStopsWithWhatWasFound) {

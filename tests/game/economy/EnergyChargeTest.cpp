@@ -6,6 +6,7 @@
 // Unless a case says otherwise: 10 points at most, one point every 20 minutes, and the game opens
 // on 10 June 2026 with its first frame exactly at the opening time.
 #include "engine/core/GameObject.h"
+#include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
@@ -400,22 +401,27 @@ TEST_F(EnergyCharge, OnlyTheEarnedRefillVideoFillsEnergyUp) {
     EXPECT_EQ(gm.Energy(), 3) << "an earned flag nobody asked for refills nothing";
     ADMobRewardAD::EarnedChargeEnergyADReward = false;
 
-    ADMobRewardAD::LoadedChargeEnergyAD = true;
+    // The refill video is served by the game's stand-in; closed early, it changes nothing.
+    runtime.ScriptedVideos().SetNextAnswer(engine::VideoAnswer::Close);
+    driver.Frames(1);
+    ASSERT_TRUE(ADMobRewardAD::LoadedChargeEnergyAD) << "a video is ready";
     gm.ChargeEnergyAD();
     gm.ChargeEnergyAD();
-    EXPECT_TRUE(ADMobRewardAD::ShowChargeEnergyAD);
     EXPECT_TRUE(gm.IsRoutineRunning("ShowChargeEnergyADCoroutine"));
     EXPECT_FALSE(notReadyPopup.object->ActiveSelf());
     ADMobRewardAD::EarnedHintADReward = true;
     ADMobRewardAD::EarnedPeopleTimeADReward = true;
     driver.Advance(2.0);
-    EXPECT_EQ(gm.Energy(), 3) << "waiting for the video, other rewards do not count";
+    EXPECT_EQ(gm.Energy(), 3) << "a closed video and other kinds' rewards do not count";
+    EXPECT_TRUE(gm.IsRoutineRunning("ShowChargeEnergyADCoroutine")) << "still waiting";
 
-    ADMobRewardAD::EarnedChargeEnergyADReward = true;
-    driver.Frames(1);
+    // Watched to the end.
+    gm.ChargeEnergyAD();
+    driver.Frames(3);
     EXPECT_EQ(gm.Energy(), 10);
-    EXPECT_EQ(gm.LastEnergyTime(), DateTime::Now());
     EXPECT_EQ(Store().GetInt("Energy"), 10);
+    EXPECT_LE(gm.LastEnergyTime(), DateTime::Now()) << "full since the refill, a frame ago";
+    EXPECT_GT(gm.LastEnergyTime(), DateTime::Now() - TimeSpan::FromSeconds(0.1));
     EXPECT_FALSE(ADMobRewardAD::EarnedChargeEnergyADReward) << "the reward is applied once";
     EXPECT_FALSE(gm.IsRoutineRunning("ShowChargeEnergyADCoroutine"));
     EXPECT_EQ(Label(), "10 / 10");
