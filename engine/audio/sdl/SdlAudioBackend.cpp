@@ -200,6 +200,10 @@ void SdlAudioBackend::ForgetClip(std::uint64_t clipId) {
     _converted.erase(found);
 }
 
+void SdlAudioBackend::Prepare(const AudioClip& clip) {
+    if (_device) _maker.Queue(clip);
+}
+
 void SdlAudioBackend::Step(float deltaTime) {
     if (!_device) return _silent.Step(deltaTime);
     for (std::size_t i = 0; i < _voices.size(); ++i) {

@@ -1,8 +1,10 @@
 // The desktop sound: SDL2_mixer channels as voices, clips converted once to the device's format.
-// Without a sound device it keeps working as the silent backend, so the game still runs.
+// Without a sound device it keeps working as the silent backend, so the game still runs. Clips
+// made on demand are made ahead on the backend's own worker when asked to prepare them.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/ClipMaker.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/FrameLoop.h"
 
@@ -45,6 +47,11 @@ public:
     VoiceState State(int voice) const override;
     float Position(int voice) const override;
     void ForgetClip(std::uint64_t clipId) override;
+    // With a device, queues the clip's samples on the worker; without one there is nothing to
+    // hear, so nothing is made.
+    void Prepare(const AudioClip& clip) override;
+    // Clips asked for and not yet taken up by the worker.
+    std::size_t PreparingCount() const { return _maker.Waiting(); }
 
     // A looping voice that began part-way into its clip plays the rest once; when that ends,
     // this puts it back on the whole clip, looping. Without a device it moves the silent voices.
@@ -86,6 +93,7 @@ private:
     int _frameBytes = 0;
     std::vector<Voice> _voices;
     std::unordered_map<std::uint64_t, Converted> _converted;
+    ClipMaker _maker;  // makes prepared clips' samples ahead of their first play
 };
 
 }  // namespace engine
