@@ -6,7 +6,8 @@
 //   lookabout --seed N        a fixed random seed (the same town walks the same way)
 //   lookabout --headless --script FILE   plays a script (see the README), printing JSON lines;
 //                                        without --headless the run shows in a window
-// Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden.
+// Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden,
+// --fps (a frame rate line every few seconds).
 #include "app/showcase/ShowcaseScene.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"
