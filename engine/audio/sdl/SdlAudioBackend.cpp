@@ -7,11 +7,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -23,6 +27,38 @@ constexpr int DeviceChunkFrames = 1024;  // ~23 ms: short enough for taps, long 
 constexpr int MaxVoiceCount = 64;
 
 bool deviceTaken = false;  // one backend holds SDL_mixer's single device
+
+// ALSA writes its own complaints to standard error, several lines of them on a machine without a
+// sound card, before SDL gives up. While the device opens they are caught here instead, and the
+// last one (the one nearest the failure) goes into our single line about the missing device.
+char alsaLastComplaint[256] = "";
+
+void CatchAlsaComplaint(const char* file, int line, const char* function, int error,
+                        const char* format, ...) {
+    (void)file, (void)line, (void)function, (void)error;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(alsaLastComplaint, sizeof alsaLastComplaint, format, args);
+    va_end(args);
+}
+
+// Catches ALSA's complaints for as long as it lives.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        alsaLastComplaint[0] = '\0';
+        snd_lib_error_set_handler(CatchAlsaComplaint);
+    }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+    // " (ALSA: Unknown PCM default)", or nothing when ALSA kept quiet.
+    static std::string Said() {
+        if (alsaLastComplaint[0] == '\0') return {};
+        return fmt::format(" (ALSA: {})", alsaLastComplaint);
+    }
+};
 
 int ValidVoiceCount(int count) {
     if (count >= 1 && count <= MaxVoiceCount) return count;
@@ -40,21 +76,27 @@ int MixerVolume(float volume) {
 
 SdlAudioBackend::SdlAudioBackend(int voiceCount)
     : _silent(ValidVoiceCount(voiceCount)), _voices(ValidVoiceCount(voiceCount)) {
-    _device = OpenDevice();
-    if (!_device) Log::Warning("SdlAudioBackend: no sound device; the game runs silent");
+    std::string whyNot;
+    {
+        const QuietAlsa quiet;
+        _device = OpenDevice(whyNot);
+        if (!_device) whyNot += QuietAlsa::Said();
+    }
+    if (!_device)
+        Log::Warning("SdlAudioBackend: no sound device: {}; the game runs silent", whyNot);
 }
 
-bool SdlAudioBackend::OpenDevice() {
+bool SdlAudioBackend::OpenDevice(std::string& whyNot) {
     if (deviceTaken) {
-        Log::Warning("SdlAudioBackend: another backend already holds the sound device");
+        whyNot = "another backend already holds it";
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("SdlAudioBackend: SDL audio did not start: {}", SDL_GetError());
+        whyNot = fmt::format("SDL audio did not start: {}", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(DeviceFrequency, AUDIO_S16SYS, DeviceChannels, DeviceChunkFrames) != 0) {
-        Log::Warning("SdlAudioBackend: the sound device did not open: {}", Mix_GetError());
+        whyNot = fmt::format("it did not open: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -9,6 +9,7 @@
 #include "engine/platform/FrameLoop.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -77,7 +78,7 @@ private:
         float offset = 0.0f;              // clip seconds at `startedAt`
     };
 
-    bool OpenDevice();
+    bool OpenDevice(std::string& whyNot);
     Voice* Reserved(int voice, const char* operation);
     const Converted* Convert(const AudioClip& clip);
     // Plays the voice's clip from `seconds` in, with its loop setting, keeping it paused if it was.
