@@ -154,14 +154,24 @@ void SdlAudioBackend::Start(int voice, const AudioClip& clip, const VoiceStart& 
     Voice* v = Reserved(voice, "start");
     if (!v) return;
     Halt(voice);
-    const Converted* converted = Convert(clip);
-    if (!converted) return;
-    v->clip = converted;
     v->clipId = clip.Id();
     v->loop = start.loop;
     v->paused = false;
     Mix_Volume(voice, MixerVolume(start.volume));
-    Begin(voice, std::isfinite(start.time) ? start.time : 0.0f);
+    const float at = std::isfinite(start.time) ? start.time : 0.0f;
+    if (!clip.IsMade()) {
+        // Its samples are still being made: the frame loop goes on, and the voice begins on the
+        // first frame step after they are ready.
+        v->waitingFor = &clip;
+        v->offset = std::clamp(at, 0.0f, clip.Length());
+        v->active = true;
+        _maker.Queue(clip);
+        return;
+    }
+    const Converted* converted = Convert(clip);
+    if (!converted) return;
+    v->clip = converted;
+    Begin(voice, at);
 }
 
 void SdlAudioBackend::Stop(int voice) {
@@ -200,13 +210,18 @@ void SdlAudioBackend::SetLoop(int voice, bool loop) {
     const bool sounding = State(voice) != VoiceState::Idle;
     const float at = Position(voice);
     v->loop = loop;
-    if (sounding) Begin(voice, at);
+    if (sounding && !v->waitingFor) Begin(voice, at);
 }
 
 void SdlAudioBackend::Seek(int voice, float seconds) {
     if (!_device) return _silent.Seek(voice, seconds);
     if (!Reserved(voice, "seek") || State(voice) == VoiceState::Idle) return;
-    Begin(voice, std::isfinite(seconds) ? seconds : 0.0f);
+    const float at = std::isfinite(seconds) ? seconds : 0.0f;
+    Voice& v = _voices[voice];
+    if (v.waitingFor)
+        v.offset = std::clamp(at, 0.0f, v.waitingFor->Length());
+    else
+        Begin(voice, at);
 }
 
 VoiceState SdlAudioBackend::State(int voice) const {
@@ -215,6 +230,7 @@ VoiceState SdlAudioBackend::State(int voice) const {
     const Voice& v = _voices[voice];
     if (!v.acquired || !v.active) return VoiceState::Idle;
     if (v.paused) return VoiceState::Paused;
+    if (v.waitingFor) return VoiceState::Playing;  // as far as the game can tell
     if (Mix_Playing(voice)) return VoiceState::Playing;
     // The rest of a clip entered part-way has ended; Step puts the loop back on.
     if (v.partial && v.loop) return VoiceState::Playing;
@@ -225,6 +241,7 @@ float SdlAudioBackend::Position(int voice) const {
     if (!_device) return _silent.Position(voice);
     if (State(voice) == VoiceState::Idle) return 0.0f;
     const Voice& v = _voices[voice];
+    if (v.waitingFor) return v.offset;
     const double now = v.paused ? v.pausedAt : Now();
     const double at = now - v.startedAt + v.offset;
     const double length = v.clip->length;
@@ -251,9 +268,21 @@ void SdlAudioBackend::Step(float deltaTime) {
     for (std::size_t i = 0; i < _voices.size(); ++i) {
         const Voice& v = _voices[i];
         const int channel = static_cast<int>(i);
-        if (v.active && !v.paused && v.partial && v.loop && !Mix_Playing(channel))
+        if (v.waitingFor && v.waitingFor->IsMade())
+            BeginMadeClip(channel);
+        else if (v.active && !v.paused && v.partial && v.loop && !Mix_Playing(channel))
             Begin(channel, 0.0f);
     }
+}
+
+void SdlAudioBackend::BeginMadeClip(int voice) {
+    Voice& v = _voices[voice];
+    const AudioClip& clip = *std::exchange(v.waitingFor, nullptr);
+    v.clip = Convert(clip);
+    if (v.clip)
+        Begin(voice, v.offset);  // paused meanwhile, it begins paused
+    else
+        v.active = false;
 }
 
 // ---- mixer -------------------------------------------------------------------------------------
@@ -358,6 +387,7 @@ void SdlAudioBackend::Halt(int voice) {
     Voice& v = _voices[voice];
     Mix_HaltChannel(voice);
     if (v.partial) Mix_FreeChunk(std::exchange(v.partial, nullptr));
+    v.waitingFor = nullptr;
     v.active = false;
     v.paused = false;
 }

@@ -1,6 +1,7 @@
 // The desktop sound: SDL2_mixer channels as voices, clips converted once to the device's format.
 // Without a sound device it keeps working as the silent backend, so the game still runs. Clips
-// made on demand are made ahead on the backend's own worker when asked to prepare them.
+// made on demand are made ahead on the backend's own worker when asked to prepare them; a clip
+// started before it is made plays from the first frame step after it is.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
@@ -66,16 +67,17 @@ private:
         float length = 0.0f;              // seconds
     };
     struct Voice {
-        bool acquired = false;            // reserved by a source
-        bool active = false;              // started and not stopped since
-        bool paused = false;              // held by Pause
-        bool loop = false;                // wraps at the end
-        std::uint64_t clipId = 0;         // what it plays
-        const Converted* clip = nullptr;  // the converted clip it plays
-        Mix_Chunk* partial = nullptr;     // the clip from a seek point on, while playing that
-        double startedAt = 0.0;           // clock seconds when `offset` was playing
-        double pausedAt = 0.0;            // clock seconds when paused
-        float offset = 0.0f;              // clip seconds at `startedAt`
+        bool acquired = false;                  // reserved by a source
+        bool active = false;                    // started and not stopped since
+        bool paused = false;                    // held by Pause
+        bool loop = false;                      // wraps at the end
+        std::uint64_t clipId = 0;               // what it plays
+        const Converted* clip = nullptr;        // the converted clip it plays
+        const AudioClip* waitingFor = nullptr;  // started before its samples were made
+        Mix_Chunk* partial = nullptr;           // the clip from a seek point on, while playing that
+        double startedAt = 0.0;                 // clock seconds when `offset` was playing
+        double pausedAt = 0.0;                  // clock seconds when paused
+        float offset = 0.0f;  // clip seconds at `startedAt`, or to begin at once made
     };
 
     bool OpenDevice(std::string& whyNot);
@@ -84,6 +86,8 @@ private:
     // Plays the voice's clip from `seconds` in, with its loop setting, keeping it paused if it was.
     void Begin(int voice, float seconds);
     void Halt(int voice);
+    // The clip a voice was waiting for is made: on the mixer with it.
+    void BeginMadeClip(int voice);
     static double Now();
 
     SilentAudioBackend _silent;  // answers for everything when there is no device

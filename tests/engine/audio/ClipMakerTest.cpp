@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -32,26 +31,7 @@ AudioClip Recorded(int number, std::shared_ptr<Record> record) {
     });
 }
 
-// Holds a recipe until opened.
-class Gate {
-public:
-    void Open() {
-        {
-            const std::lock_guard lock(_mutex);
-            _open = true;
-        }
-        _opened.notify_all();
-    }
-    void Pass() {
-        std::unique_lock lock(_mutex);
-        _opened.wait(lock, [this] { return _open; });
-    }
-
-private:
-    std::mutex _mutex;
-    std::condition_variable _opened;
-    bool _open = false;
-};
+using test::Gate;
 
 TEST(ClipMaker, MakesQueuedClipsInOrderOffTheAskingThread) {
     auto record = std::make_shared<Record>();

@@ -307,17 +307,47 @@ TEST(SdlAudioBackend, APreparedClipIsMadeAheadOffTheFrameLoop) {
     EXPECT_EQ(backend.State(voice), VoiceState::Playing);
 }
 
-TEST(SdlAudioBackend, APreparedClipIsMadeByItsFirstPlayIfTheWorkerIsBehind) {
+TEST(SdlAudioBackend, AClipStartedWhileBeingMadeBeginsOnTheFirstStepAfter) {
+    struct Case {
+        const char* what;
+        void (*meanwhile)(SdlAudioBackend&, int voice);  // while the clip is being made
+        VoiceState state;                                // once it is made and stepped
+        int mixerPlaying;                                // Mix_Playing of its channel then
+        float position;                                  // where it stands then (at least)
+    };
+    const Case cases[] = {
+        {"left alone", [](SdlAudioBackend&, int) {}, VoiceState::Playing, 1, 0.25f},
+        {"paused", [](SdlAudioBackend& b, int v) { b.Pause(v); }, VoiceState::Paused, 1, 0.25f},
+        {"moved on", [](SdlAudioBackend& b, int v) { b.Seek(v, 0.5f); }, VoiceState::Playing, 1,
+         0.5f},
+        {"stopped", [](SdlAudioBackend& b, int v) { b.Stop(v); }, VoiceState::Idle, 0, 0.0f},
+    };
     const Driver driver("dummy");
     SdlAudioBackend backend;
     ASSERT_TRUE(backend.HasDevice());
-    auto record = std::make_shared<MadeOn>();
-    const AudioClip tune = HumLater("Tune", 0.5f, record);
-    const int voice = backend.AcquireVoice();
-    backend.Start(voice, tune, {});  // never prepared: made here and now
-    EXPECT_TRUE(tune.IsMade());
-    EXPECT_EQ(record->thread, std::this_thread::get_id());
-    EXPECT_EQ(backend.State(voice), VoiceState::Playing);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto gate = std::make_shared<test::Gate>();
+        const AudioClip tune("Tune", 1, AudioClip::DefaultSampleRate, [gate] {
+            gate->Pass();
+            return std::vector<std::int16_t>(AudioClip::DefaultSampleRate, 8000);
+        });
+        const int voice = backend.AcquireVoice();
+        backend.Start(voice, tune, {1.0f, 0.25f, false, false});
+        EXPECT_EQ(backend.State(voice), VoiceState::Playing) << "to the game it has begun";
+        EXPECT_EQ(backend.Position(voice), 0.25f);
+        c.meanwhile(backend, voice);
+        backend.Step(0.016f);
+        EXPECT_EQ(Mix_Playing(backend.Channel(voice)), 0) << "nothing to mix yet";
+        gate->Open();
+        ASSERT_TRUE(test::WaitUntil([&] { return tune.IsMade(); }));
+        backend.Step(0.016f);
+        EXPECT_EQ(backend.State(voice), c.state);
+        EXPECT_EQ(Mix_Playing(backend.Channel(voice)), c.mixerPlaying);
+        EXPECT_GE(backend.Position(voice), c.position);
+        EXPECT_LT(backend.Position(voice), c.position + 0.5f);
+        backend.ReleaseVoice(voice);
+    }
 }
 
 TEST(SdlAudioBackend, WithoutADeviceNothingIsMade) {

@@ -1,9 +1,11 @@
 // For audio tests that wait on real time (a device draining, a worker making a clip): poll the
 // condition every few milliseconds up to a generous bound, so a loaded machine makes a test
-// slower, never wrong.
+// slower, never wrong; and a gate to hold a worker where the test wants it.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace engine::test {
@@ -20,6 +22,27 @@ bool WaitUntil(Condition done, std::chrono::milliseconds bound = PatientBound) {
     }
     return true;
 }
+
+// Holds a clip's recipe (or any other thread) until the test opens it.
+class Gate {
+public:
+    void Open() {
+        {
+            const std::lock_guard lock(_mutex);
+            _open = true;
+        }
+        _opened.notify_all();
+    }
+    void Pass() {
+        std::unique_lock lock(_mutex);
+        _opened.wait(lock, [this] { return _open; });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _opened;
+    bool _open = false;
+};
 
 // Real time measured from construction.
 class Stopwatch {
