@@ -7,7 +7,8 @@
 //   lookabout --headless --script FILE   plays a script (see the README), printing JSON lines;
 //                                        without --headless the run shows in a window;
 //                                        --rewarded earn|close|none says how its videos end
-// Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden.
+// Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden,
+// --fps (a frame rate line every few seconds).
 #include "app/showcase/ShowcaseScene.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/sdl/SdlAudioBackend.h"

@@ -4,7 +4,7 @@ LOOKABOUT_PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
     libglm-dev libfmt-dev libsqlite3-dev
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-noto-cjk libstb-dev
+    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev fonts-noto-cjk libstb-dev
     libgl1-mesa-dri libegl-mesa0 xvfb xauth
     librecast-dev
 )

@@ -50,6 +50,10 @@ public:
 
     // The clip is going away: voices playing it stop and anything made from it is dropped.
     virtual void ForgetClip(std::uint64_t clipId) = 0;
+
+    // The clip will play soon: a backend that sounds may make its samples now, off the frame
+    // loop, in the order it is asked. One that plays nothing makes nothing.
+    virtual void Prepare(const AudioClip& clip) { (void)clip; }
 };
 
 // The backend in use for the whole process. Nothing is current until the platform says so, and

@@ -231,11 +231,14 @@ float Envelope::Level(float t, float hold) const {
 // ---- buffer ------------------------------------------------------------------------------------
 
 Buffer::Buffer(float seconds, bool loops) : _loops(loops) {
-    if (!NonNegative(seconds) || seconds > MaxSeconds) {
+    if (!NonNegative(seconds) || seconds > MaxSeconds)
         Log::Warning("Synth: buffer length {} s is outside 0..{} s; using 0", seconds, MaxSeconds);
-        seconds = 0.0f;
-    }
-    _samples.assign(static_cast<std::size_t>(std::lround(seconds * SampleRate)), 0.0f);
+    _samples.assign(SizeFor(seconds), 0.0f);
+}
+
+std::size_t Buffer::SizeFor(float seconds) {
+    if (!NonNegative(seconds) || seconds > MaxSeconds) return 0;
+    return static_cast<std::size_t>(std::lround(seconds * SampleRate));
 }
 
 namespace {
@@ -369,6 +372,11 @@ float Buffer::Peak() const {
 }
 
 AudioClip Buffer::ToClip(std::string name, float peak, float drive) const {
+    std::vector<std::int16_t> pcm = ToSamples(name, peak, drive);
+    return AudioClip(std::move(name), 1, std::move(pcm), SampleRate);
+}
+
+std::vector<std::int16_t> Buffer::ToSamples(std::string_view name, float peak, float drive) const {
     if (!Positive(peak) || peak > 1.0f) {
         Log::Warning("Synth: clip '{}' asks for a peak of {}; using 0.8", name, peak);
         peak = 0.8f;
@@ -388,7 +396,7 @@ AudioClip Buffer::ToClip(std::string name, float peak, float drive) const {
             pcm[i] = static_cast<std::int16_t>(std::clamp(std::lrint(x * scale), -32767L, 32767L));
         }
     }
-    return AudioClip(std::move(name), 1, std::move(pcm), SampleRate);
+    return pcm;
 }
 
 // ---- notes -------------------------------------------------------------------------------------
@@ -518,6 +526,11 @@ Sequencer::Sequencer(float beatsPerMinute, float lengthBeats, bool loops)
     : _secondsPerBeat(60.0f / ValidTempo(beatsPerMinute)),
       _buffer(ValidBeats(lengthBeats) * _secondsPerBeat, loops) {}
 
+float Sequencer::SecondsFor(float beatsPerMinute, float lengthBeats) {
+    const float secondsPerBeat = 60.0f / ValidTempo(beatsPerMinute);
+    return ValidBeats(lengthBeats) * secondsPerBeat;
+}
+
 float Sequencer::AddPart(const Instrument& instrument, std::string_view notes, float startBeat) {
     float beat = ValidStart(startBeat);
     float beats = 1.0f;
@@ -609,9 +622,15 @@ float Sequencer::AddDrums(std::string_view pattern, float stepBeats, float volum
 }
 
 AudioClip Sequencer::Render(std::string name, float peak, float drive) const {
+    std::vector<std::int16_t> pcm = RenderSamples(name, peak, drive);
+    return AudioClip(std::move(name), 1, std::move(pcm), SampleRate);
+}
+
+std::vector<std::int16_t> Sequencer::RenderSamples(std::string_view name, float peak,
+                                                   float drive) const {
     Buffer faded = _buffer;
     faded.FadeEdges(0.004f);
-    return faded.ToClip(std::move(name), peak, drive);
+    return faded.ToSamples(name, peak, drive);
 }
 
 }  // namespace engine::synth

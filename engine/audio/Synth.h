@@ -63,6 +63,9 @@ struct Tone {
 class Buffer {
 public:
     explicit Buffer(float seconds, bool loops = false);
+    // How many samples a buffer of this length holds, so a clip can know its length before it
+    // is made (0 for a length the constructor refuses).
+    static std::size_t SizeFor(float seconds);
 
     std::size_t Size() const { return _samples.size(); }
     float Seconds() const { return static_cast<float>(_samples.size()) / SampleRate; }
@@ -81,6 +84,9 @@ public:
     // loudest peaks), scales so the loudest sample sits at `peak` of full scale, and rounds to
     // 16 bits. A silent buffer stays silent.
     AudioClip ToClip(std::string name, float peak = 0.8f, float drive = 0.0f) const;
+    // The same stage, giving only the samples (`name` is for the log).
+    std::vector<std::int16_t> ToSamples(std::string_view name, float peak = 0.8f,
+                                        float drive = 0.0f) const;
 
 private:
     std::vector<float> _samples;
@@ -111,6 +117,8 @@ struct Instrument {
 class Sequencer {
 public:
     Sequencer(float beatsPerMinute, float lengthBeats, bool loops);
+    // The length in seconds of the buffer such a sequencer renders into.
+    static float SecondsFor(float beatsPerMinute, float lengthBeats);
 
     float SecondsPerBeat() const { return _secondsPerBeat; }
     float Seconds() const { return _buffer.Seconds(); }
@@ -130,6 +138,9 @@ public:
     // The mix through the master stage, with 4 ms fades at both ends so that neither a loop's
     // seam nor a tail cut by the length clicks.
     AudioClip Render(std::string name, float peak = 0.8f, float drive = 1.5f) const;
+    // The same, giving only the samples (`name` is for the log).
+    std::vector<std::int16_t> RenderSamples(std::string_view name, float peak = 0.8f,
+                                            float drive = 1.5f) const;
 
 private:
     void AddChord(const Instrument& instrument, std::string_view chord, float beat, float beats);

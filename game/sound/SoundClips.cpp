@@ -3,6 +3,7 @@
 // little louder than the music so a pick or a coin always reads over the tune.
 #include "game/sound/SoundClips.h"
 
+#include "engine/audio/AudioBackend.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
@@ -172,21 +173,47 @@ std::string Broken(std::string_view bars, std::string_view pattern, float step) 
     return out;
 }
 
+// ---- clips made on demand ----------------------------------------------------------------------
+
+// How a sequenced clip is laid out: its tempo, its length in beats, and whether it loops.
+struct Tempo {
+    float beatsPerMinute;
+    float lengthBeats;
+    bool loops;
+};
+
+// An effect composed in a plain buffer of `seconds`, made when first heard.
+AudioClip Effect(const char* name, float seconds, float peak, void (*compose)(Buffer&)) {
+    return AudioClip(name, 1, Buffer::SizeFor(seconds), [name, seconds, peak, compose] {
+        Buffer buffer(seconds);
+        compose(buffer);
+        return buffer.ToSamples(name, peak);
+    });
+}
+
+// A tune or a jingle written for the sequencer, made when first heard.
+AudioClip Sequenced(const char* name, Tempo tempo, float peak, float drive,
+                    void (*compose)(Sequencer&)) {
+    const float seconds = Sequencer::SecondsFor(tempo.beatsPerMinute, tempo.lengthBeats);
+    return AudioClip(name, 1, Buffer::SizeFor(seconds), [name, tempo, peak, drive, compose] {
+        Sequencer sequencer(tempo.beatsPerMinute, tempo.lengthBeats, tempo.loops);
+        compose(sequencer);
+        return sequencer.RenderSamples(name, peak, drive);
+    });
+}
+
 // ---- effects -----------------------------------------------------------------------------------
 
-AudioClip MakeButtonClick() {
-    Buffer buffer(0.06f);
+void ComposeButtonClick(Buffer& buffer) {
     Tone blip = Make(Wave::Sine, 1500.0f, 0.012f, 0.8f, {0.001f, 0.012f, 0.35f, 0.04f, 2});
     blip.endFrequency = 950.0f;
     buffer.Add(blip, 0.0f);
     buffer.Add(Make(Wave::Noise, 100.0f, 0.003f, 0.3f, {0.0005f, 0.003f, 0.0f, 0.006f, 2},
                     {FilterKind::BandPass, 4000.0f, 0.0f, 1.2f}),
                0.0f);
-    return buffer.ToClip("ButtonClick", ClickPeak);
 }
 
-AudioClip MakeCoin() {
-    Buffer buffer(0.55f);
+void ComposeCoin(Buffer& buffer) {
     Tone first = Make(Wave::Square, Hz("B5"), 0.07f, 0.45f, {0.002f, 0.03f, 0.7f, 0.015f, 1},
                       {FilterKind::LowPass, 5000.0f, 0.0f, 0.707f});
     buffer.Add(first, 0.0f);
@@ -196,11 +223,9 @@ AudioClip MakeCoin() {
     Bell(buffer, Hz("E6"), 0.075f, 0.3f, 0.4f);
     buffer.Add(Struck(Wave::Sine, Hz("B7"), 0.08f, 0.06f), 0.12f);
     buffer.Add(Struck(Wave::Sine, Hz("E7"), 0.07f, 0.08f), 0.18f);
-    return buffer.ToClip("Coin", EffectPeak);
 }
 
-AudioClip MakeUpgrade() {
-    Buffer buffer(1.0f);
+void ComposeUpgrade(Buffer& buffer) {
     const char* const climb[] = {"C5", "E5", "G5", "C6", "E6", "G6"};
     float at = 0.0f;
     for (const char* note : climb) {
@@ -217,11 +242,9 @@ AudioClip MakeUpgrade() {
     buffer.Add(Make(Wave::Noise, 100.0f, 0.3f, 0.05f, {0.1f, 0.2f, 0.3f, 0.25f, 2},
                     {FilterKind::HighPass, 9000.0f, 0.0f, 0.707f}),
                0.3f);
-    return buffer.ToClip("Upgrade", EffectPeak);
 }
 
-AudioClip MakeShutter() {
-    Buffer buffer(0.25f);
+void ComposeShutter(Buffer& buffer) {
     const auto click = [&](float at, float band, float volume) {
         buffer.Add(
             Struck(Wave::Noise, 100.0f, volume, 0.018f, {FilterKind::BandPass, band, 0.0f, 1.6f}),
@@ -235,30 +258,24 @@ AudioClip MakeShutter() {
                     {FilterKind::BandPass, 1500.0f, 4000.0f, 1.0f}),
                0.015f);
     click(0.085f, 3400.0f, 0.7f);
-    return buffer.ToClip("Shutter", EffectPeak);
 }
 
-AudioClip MakeNewNeighbour() {
-    Sequencer fanfare(150.0f, 5.5f, false);
+void ComposeNewNeighbour(Sequencer& fanfare) {
     fanfare.AddPart(Brass(0.4f), "G4:0.33 C5:0.33 E5:0.34 G5:1 E5:0.5 G5:1.5");
     fanfare.AddPart(Brass(0.25f), "E4:0.33 G4:0.33 C5:0.34 E5:1 C5:0.5 E5:1.5");
     fanfare.AddPart(SoftBass(0.4f), "C3:1 G2:1 C3:2");
     fanfare.AddPart(Glock(0.15f), "-:2.5 G6:1.5");
     fanfare.AddDrums("..k.kk", 0.5f, 0.6f);
     fanfare.AddDrums("..o..c", 0.5f, 0.6f);
-    return fanfare.Render("NewNeighbour", EffectPeak, 1.2f);
 }
 
-AudioClip MakeRightPick() {
-    Buffer buffer(0.4f);
+void ComposeRightPick(Buffer& buffer) {
     Bell(buffer, Hz("C6"), 0.0f, 0.45f, 0.18f);
     Bell(buffer, Hz("G6"), 0.07f, 0.5f, 0.28f);
     buffer.Add(Struck(Wave::Triangle, Hz("G5"), 0.2f, 0.2f), 0.07f);
-    return buffer.ToClip("RightPick", EffectPeak);
 }
 
-AudioClip MakeWrongPick() {
-    Buffer buffer(0.5f);
+void ComposeWrongPick(Buffer& buffer) {
     const Filter muffled{FilterKind::LowPass, 900.0f, 600.0f, 1.0f};
     buffer.Add(Make(Wave::Square, Hz("A3"), 0.1f, 0.4f, {0.005f, 0.05f, 0.7f, 0.04f, 1}, muffled),
                0.0f);
@@ -272,11 +289,9 @@ AudioClip MakeWrongPick() {
     Tone sub = Make(Wave::Triangle, Hz("E2"), 0.2f, 0.3f, {0.005f, 0.08f, 0.7f, 0.12f, 2});
     sub.endFrequency = Hz("E2") * 0.94f;
     buffer.Add(sub, 0.13f);
-    return buffer.ToClip("WrongPick", EffectPeak * 0.85f);
 }
 
-AudioClip MakeRevive() {
-    Buffer buffer(1.6f);
+void ComposeRevive(Buffer& buffer) {
     for (const char* note : {"F4", "A4", "C5"}) {
         Tone pad = Make(Wave::Saw, Hz(note), 0.8f, 0.12f, {0.35f, 0.2f, 0.8f, 0.5f, 1},
                         {FilterKind::LowPass, 600.0f, 2500.0f, 0.707f});
@@ -294,11 +309,9 @@ AudioClip MakeRevive() {
     rise.vibratoDepth = 0.2f;
     buffer.Add(rise, 0.0f);
     Bell(buffer, Hz("A6"), 0.8f, 0.2f, 0.6f);
-    return buffer.ToClip("Revive", EffectPeak);
 }
 
-AudioClip MakeClear() {
-    Sequencer jingle(160.0f, 6.0f, false);
+void ComposeClear(Sequencer& jingle) {
     jingle.AddPart(ChipLead(0.35f), "G4:0.5 C5 E5 G5 E5 G5 C6:2");
     jingle.AddPart(Mallet(0.25f), "E4:0.5 E4 G4 C5 G4 C5 E5:2");
     jingle.AddPart(SoftBass(0.45f), "C3:1 G2:1 E3:1 C3:2");
@@ -306,11 +319,9 @@ AudioClip MakeClear() {
     jingle.AddDrums("k.s.k.k.", 0.5f, 0.6f);
     jingle.AddDrums("....s.c.", 0.5f, 0.5f);
     jingle.AddDrums("......o.", 0.5f, 0.6f);
-    return jingle.Render("Clear", EffectPeak, 1.3f);
 }
 
-AudioClip MakeDefeat() {
-    Buffer buffer(2.3f);
+void ComposeDefeat(Buffer& buffer) {
     const auto wah = [&](const char* note, float at, float hold, float droop) {
         Tone horn = Make(Wave::Saw, Hz(note), hold, 0.4f, {0.04f, 0.1f, 0.8f, 0.12f, 1},
                          {FilterKind::LowPass, 500.0f, 1400.0f, 2.0f});
@@ -330,11 +341,9 @@ AudioClip MakeDefeat() {
     wah("F#3", 0.42f, 0.34f, 1.0f);
     wah("F3", 0.84f, 0.34f, 1.0f);
     wah("E3", 1.3f, 0.7f, 0.97f);
-    return buffer.ToClip("Defeat", EffectPeak * 0.9f);
 }
 
-AudioClip MakeStamp() {
-    Buffer buffer(0.6f);
+void ComposeStamp(Buffer& buffer) {
     Tone thud = Make(Wave::Sine, 150.0f, 0.06f, 0.9f, {0.001f, 0.05f, 0.6f, 0.16f, 2});
     thud.endFrequency = 45.0f;
     buffer.Add(thud, 0.0f);
@@ -343,14 +352,12 @@ AudioClip MakeStamp() {
         0.0f);
     Bell(buffer, Hz("A6"), 0.012f, 0.25f, 0.45f);
     buffer.Add(Struck(Wave::Sine, Hz("E7"), 0.1f, 0.3f), 0.012f);
-    return buffer.ToClip("Stamp", EffectPeak);
 }
 
 // ---- tunes -------------------------------------------------------------------------------------
 
 // 8 bars at 84 beats a minute in F: a flute over a marimba, a soft bass, a pad and a shaker.
-AudioClip MakeLobbyTune() {
-    Sequencer tune(84.0f, 32.0f, true);
+void ComposeLobbyTune(Sequencer& tune) {
     tune.AddPart(Flute(0.32f),
                  "A5:1.5 G5:0.5 F5:1 C5:1 | E5:1.5 F5:0.5 G5:2 | F5:1 D5 Bb4 D5 | C5:3 -:1 | "
                  "D5:1 F5 A5:1.5 G5:0.5 | E5:1 C5 E5 A5 | G5:1.5 F5:0.5 D5:1 F5 | E5:2 G5:1 -:1");
@@ -365,12 +372,10 @@ AudioClip MakeLobbyTune() {
                  "C4+E4+G4:3.5 -:0.5");
     for (int bar = 0; bar < 8; ++bar)
         tune.AddDrums(bar == 7 ? "k.t.t..." : "k.t.t.tt", 0.5f, 0.5f, bar * 4.0f);
-    return tune.Render("LobbyTune", TunePeak, 1.2f);
 }
 
 // 12 bars at 128 beats a minute in C: a chip lead, off-beat stabs, a driving bass, a full kit.
-AudioClip MakeStageTuneOne() {
-    Sequencer tune(128.0f, 48.0f, true);
+void ComposeStageTuneOne(Sequencer& tune) {
     tune.AddPart(ChipLead(0.3f),
                  "E5:0.5 G5 C6:1 B5:0.5 G5 E5:1 | D5:0.5 G5 B5:1 A5:0.5 G5 D5:1 | "
                  "C5:0.5 E5 A5:1 G5:0.5 E5 C5:1 | F5:1 A5 G5:1.5 -:0.5 | "
@@ -389,13 +394,11 @@ AudioClip MakeStageTuneOne() {
                                       Broken("G2+D3", "0 0 0^ 0 1 0 - -", 0.5f));
     for (int bar = 0; bar < 12; ++bar)
         tune.AddDrums(bar == 11 ? "khshsscs" : "khshkksh", 0.5f, 0.55f, bar * 4.0f);
-    return tune.Render("StageTune1", TunePeak, 1.4f);
 }
 
 // 12 bars at 144 beats a minute in G: a bouncy mallet lead doubled by a whistle, rolling
 // arpeggios, a hopping bass, four on the floor with claps and a shaker.
-AudioClip MakeStageTuneTwo() {
-    Sequencer tune(144.0f, 48.0f, true);
+void ComposeStageTuneTwo(Sequencer& tune) {
     const std::string_view melody =
         "G5:0.75 A5 B5:0.5 D6:1 B5 | G5:0.75 A5 B5:0.5 E6:1 D6 | "
         "C6:0.75 B5 A5:0.5 G5:1 E5 | F#5:0.75 G5 A5:0.5 D5:2 | "
@@ -422,27 +425,39 @@ AudioClip MakeStageTuneTwo() {
         tune.AddDrums(bar == 11 ? "tttttttttttt...." : "tttttttttttttttt", 0.25f, 0.35f,
                       bar * 4.0f);
     }
-    return tune.Render("StageTune2", TunePeak, 1.4f);
 }
 
 }  // namespace
 
 SoundClips::SoundClips()
-    : _buttonClick(MakeButtonClick()),
-      _coin(MakeCoin()),
-      _upgrade(MakeUpgrade()),
-      _shutter(MakeShutter()),
-      _newNeighbour(MakeNewNeighbour()),
-      _rightPick(MakeRightPick()),
-      _wrongPick(MakeWrongPick()),
-      _revive(MakeRevive()),
-      _clear(MakeClear()),
-      _defeat(MakeDefeat()),
-      _stamp(MakeStamp()),
-      _lobbyTune(MakeLobbyTune()) {
+    : _buttonClick(Effect("ButtonClick", 0.06f, ClickPeak, ComposeButtonClick)),
+      _coin(Effect("Coin", 0.55f, EffectPeak, ComposeCoin)),
+      _upgrade(Effect("Upgrade", 1.0f, EffectPeak, ComposeUpgrade)),
+      _shutter(Effect("Shutter", 0.25f, EffectPeak, ComposeShutter)),
+      _newNeighbour(
+          Sequenced("NewNeighbour", {150.0f, 5.5f, false}, EffectPeak, 1.2f, ComposeNewNeighbour)),
+      _rightPick(Effect("RightPick", 0.4f, EffectPeak, ComposeRightPick)),
+      _wrongPick(Effect("WrongPick", 0.5f, EffectPeak * 0.85f, ComposeWrongPick)),
+      _revive(Effect("Revive", 1.6f, EffectPeak, ComposeRevive)),
+      _clear(Sequenced("Clear", {160.0f, 6.0f, false}, EffectPeak, 1.3f, ComposeClear)),
+      _defeat(Effect("Defeat", 2.3f, EffectPeak * 0.9f, ComposeDefeat)),
+      _stamp(Effect("Stamp", 0.6f, EffectPeak, ComposeStamp)),
+      _lobbyTune(Sequenced("LobbyTune", {84.0f, 32.0f, true}, TunePeak, 1.2f, ComposeLobbyTune)) {
     _stageTunes.reserve(2);
-    _stageTunes.push_back(MakeStageTuneOne());
-    _stageTunes.push_back(MakeStageTuneTwo());
+    _stageTunes.push_back(
+        Sequenced("StageTune1", {128.0f, 48.0f, true}, TunePeak, 1.4f, ComposeStageTuneOne));
+    _stageTunes.push_back(
+        Sequenced("StageTune2", {144.0f, 48.0f, true}, TunePeak, 1.4f, ComposeStageTuneTwo));
+    PrepareAll();
+}
+
+void SoundClips::PrepareAll() const {
+    // The lobby tune plays as the game opens, the button click at the first tap, the stage tunes
+    // only once a play starts.
+    engine::IAudioBackend& backend = engine::AudioBackend::Current();
+    backend.Prepare(_lobbyTune);
+    for (const engine::AudioClip* clip : All())
+        if (clip != &_lobbyTune) backend.Prepare(*clip);
 }
 
 const engine::AudioClip& SoundClips::StageTune(int index) const {

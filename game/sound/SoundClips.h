@@ -1,6 +1,7 @@
-// The game's sounds, all made in code when the game starts: a soft click for buttons, little
-// jingles for coins, picks and upgrades, fanfares for new neighbours and cleared stages, and the
-// lobby and stage tunes, which loop without a seam.
+// The game's sounds, all made in code: a soft click for buttons, little jingles for coins, picks
+// and upgrades, fanfares for new neighbours and cleared stages, and the lobby and stage tunes,
+// which loop without a seam. Each clip knows its length at once and is made when first heard,
+// so a run without sound (headless, tests) never spends time making any.
 #pragma once
 
 #include "engine/audio/AudioClip.h"
@@ -11,7 +12,8 @@ namespace game {
 
 class SoundClips {
 public:
-    // Builds every clip (a few tens of milliseconds on a desktop).
+    // Lays out every clip, and asks the audio backend in use to make them ahead of their first
+    // play (a backend with a device does so on its own worker; a silent one makes nothing).
     SoundClips();
     SoundClips(const SoundClips&) = delete;
     SoundClips& operator=(const SoundClips&) = delete;
@@ -39,6 +41,8 @@ public:
     std::vector<const engine::AudioClip*> All() const;
 
 private:
+    void PrepareAll() const;
+
     engine::AudioClip _buttonClick;
     engine::AudioClip _coin;
     engine::AudioClip _upgrade;

@@ -7,11 +7,15 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -23,6 +27,38 @@ constexpr int DeviceChunkFrames = 1024;  // ~23 ms: short enough for taps, long 
 constexpr int MaxVoiceCount = 64;
 
 bool deviceTaken = false;  // one backend holds SDL_mixer's single device
+
+// ALSA writes its own complaints to standard error, several lines of them on a machine without a
+// sound card, before SDL gives up. While the device opens they are caught here instead, and the
+// last one (the one nearest the failure) goes into our single line about the missing device.
+char alsaLastComplaint[256] = "";
+
+void CatchAlsaComplaint(const char* file, int line, const char* function, int error,
+                        const char* format, ...) {
+    (void)file, (void)line, (void)function, (void)error;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(alsaLastComplaint, sizeof alsaLastComplaint, format, args);
+    va_end(args);
+}
+
+// Catches ALSA's complaints for as long as it lives.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        alsaLastComplaint[0] = '\0';
+        snd_lib_error_set_handler(CatchAlsaComplaint);
+    }
+    ~QuietAlsa() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+    // " (ALSA: Unknown PCM default)", or nothing when ALSA kept quiet.
+    static std::string Said() {
+        if (alsaLastComplaint[0] == '\0') return {};
+        return fmt::format(" (ALSA: {})", alsaLastComplaint);
+    }
+};
 
 int ValidVoiceCount(int count) {
     if (count >= 1 && count <= MaxVoiceCount) return count;
@@ -40,21 +76,27 @@ int MixerVolume(float volume) {
 
 SdlAudioBackend::SdlAudioBackend(int voiceCount)
     : _silent(ValidVoiceCount(voiceCount)), _voices(ValidVoiceCount(voiceCount)) {
-    _device = OpenDevice();
-    if (!_device) Log::Warning("SdlAudioBackend: no sound device; the game runs silent");
+    std::string whyNot;
+    {
+        const QuietAlsa quiet;
+        _device = OpenDevice(whyNot);
+        if (!_device) whyNot += QuietAlsa::Said();
+    }
+    if (!_device)
+        Log::Warning("SdlAudioBackend: no sound device: {}; the game runs silent", whyNot);
 }
 
-bool SdlAudioBackend::OpenDevice() {
+bool SdlAudioBackend::OpenDevice(std::string& whyNot) {
     if (deviceTaken) {
-        Log::Warning("SdlAudioBackend: another backend already holds the sound device");
+        whyNot = "another backend already holds it";
         return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("SdlAudioBackend: SDL audio did not start: {}", SDL_GetError());
+        whyNot = fmt::format("SDL audio did not start: {}", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(DeviceFrequency, AUDIO_S16SYS, DeviceChannels, DeviceChunkFrames) != 0) {
-        Log::Warning("SdlAudioBackend: the sound device did not open: {}", Mix_GetError());
+        whyNot = fmt::format("it did not open: {}", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -112,14 +154,24 @@ void SdlAudioBackend::Start(int voice, const AudioClip& clip, const VoiceStart& 
     Voice* v = Reserved(voice, "start");
     if (!v) return;
     Halt(voice);
-    const Converted* converted = Convert(clip);
-    if (!converted) return;
-    v->clip = converted;
     v->clipId = clip.Id();
     v->loop = start.loop;
     v->paused = false;
     Mix_Volume(voice, MixerVolume(start.volume));
-    Begin(voice, std::isfinite(start.time) ? start.time : 0.0f);
+    const float at = std::isfinite(start.time) ? start.time : 0.0f;
+    if (!clip.IsMade()) {
+        // Its samples are still being made: the frame loop goes on, and the voice begins on the
+        // first frame step after they are ready.
+        v->waitingFor = &clip;
+        v->offset = std::clamp(at, 0.0f, clip.Length());
+        v->active = true;
+        _maker.Queue(clip);
+        return;
+    }
+    const Converted* converted = Convert(clip);
+    if (!converted) return;
+    v->clip = converted;
+    Begin(voice, at);
 }
 
 void SdlAudioBackend::Stop(int voice) {
@@ -158,13 +210,18 @@ void SdlAudioBackend::SetLoop(int voice, bool loop) {
     const bool sounding = State(voice) != VoiceState::Idle;
     const float at = Position(voice);
     v->loop = loop;
-    if (sounding) Begin(voice, at);
+    if (sounding && !v->waitingFor) Begin(voice, at);
 }
 
 void SdlAudioBackend::Seek(int voice, float seconds) {
     if (!_device) return _silent.Seek(voice, seconds);
     if (!Reserved(voice, "seek") || State(voice) == VoiceState::Idle) return;
-    Begin(voice, std::isfinite(seconds) ? seconds : 0.0f);
+    const float at = std::isfinite(seconds) ? seconds : 0.0f;
+    Voice& v = _voices[voice];
+    if (v.waitingFor)
+        v.offset = std::clamp(at, 0.0f, v.waitingFor->Length());
+    else
+        Begin(voice, at);
 }
 
 VoiceState SdlAudioBackend::State(int voice) const {
@@ -173,6 +230,7 @@ VoiceState SdlAudioBackend::State(int voice) const {
     const Voice& v = _voices[voice];
     if (!v.acquired || !v.active) return VoiceState::Idle;
     if (v.paused) return VoiceState::Paused;
+    if (v.waitingFor) return VoiceState::Playing;  // as far as the game can tell
     if (Mix_Playing(voice)) return VoiceState::Playing;
     // The rest of a clip entered part-way has ended; Step puts the loop back on.
     if (v.partial && v.loop) return VoiceState::Playing;
@@ -183,6 +241,7 @@ float SdlAudioBackend::Position(int voice) const {
     if (!_device) return _silent.Position(voice);
     if (State(voice) == VoiceState::Idle) return 0.0f;
     const Voice& v = _voices[voice];
+    if (v.waitingFor) return v.offset;
     const double now = v.paused ? v.pausedAt : Now();
     const double at = now - v.startedAt + v.offset;
     const double length = v.clip->length;
@@ -200,14 +259,30 @@ void SdlAudioBackend::ForgetClip(std::uint64_t clipId) {
     _converted.erase(found);
 }
 
+void SdlAudioBackend::Prepare(const AudioClip& clip) {
+    if (_device) _maker.Queue(clip);
+}
+
 void SdlAudioBackend::Step(float deltaTime) {
     if (!_device) return _silent.Step(deltaTime);
     for (std::size_t i = 0; i < _voices.size(); ++i) {
         const Voice& v = _voices[i];
         const int channel = static_cast<int>(i);
-        if (v.active && !v.paused && v.partial && v.loop && !Mix_Playing(channel))
+        if (v.waitingFor && v.waitingFor->IsMade())
+            BeginMadeClip(channel);
+        else if (v.active && !v.paused && v.partial && v.loop && !Mix_Playing(channel))
             Begin(channel, 0.0f);
     }
+}
+
+void SdlAudioBackend::BeginMadeClip(int voice) {
+    Voice& v = _voices[voice];
+    const AudioClip& clip = *std::exchange(v.waitingFor, nullptr);
+    v.clip = Convert(clip);
+    if (v.clip)
+        Begin(voice, v.offset);  // paused meanwhile, it begins paused
+    else
+        v.active = false;
 }
 
 // ---- mixer -------------------------------------------------------------------------------------
@@ -312,6 +387,7 @@ void SdlAudioBackend::Halt(int voice) {
     Voice& v = _voices[voice];
     Mix_HaltChannel(voice);
     if (v.partial) Mix_FreeChunk(std::exchange(v.partial, nullptr));
+    v.waitingFor = nullptr;
     v.active = false;
     v.paused = false;
 }

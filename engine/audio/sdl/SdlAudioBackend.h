@@ -1,12 +1,16 @@
 // The desktop sound: SDL2_mixer channels as voices, clips converted once to the device's format.
-// Without a sound device it keeps working as the silent backend, so the game still runs.
+// Without a sound device it keeps working as the silent backend, so the game still runs. Clips
+// made on demand are made ahead on the backend's own worker when asked to prepare them; a clip
+// started before it is made plays from the first frame step after it is.
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/ClipMaker.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/platform/FrameLoop.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -45,6 +49,11 @@ public:
     VoiceState State(int voice) const override;
     float Position(int voice) const override;
     void ForgetClip(std::uint64_t clipId) override;
+    // With a device, queues the clip's samples on the worker; without one there is nothing to
+    // hear, so nothing is made.
+    void Prepare(const AudioClip& clip) override;
+    // Clips asked for and not yet taken up by the worker.
+    std::size_t PreparingCount() const { return _maker.Waiting(); }
 
     // A looping voice that began part-way into its clip plays the rest once; when that ends,
     // this puts it back on the whole clip, looping. Without a device it moves the silent voices.
@@ -58,24 +67,27 @@ private:
         float length = 0.0f;              // seconds
     };
     struct Voice {
-        bool acquired = false;            // reserved by a source
-        bool active = false;              // started and not stopped since
-        bool paused = false;              // held by Pause
-        bool loop = false;                // wraps at the end
-        std::uint64_t clipId = 0;         // what it plays
-        const Converted* clip = nullptr;  // the converted clip it plays
-        Mix_Chunk* partial = nullptr;     // the clip from a seek point on, while playing that
-        double startedAt = 0.0;           // clock seconds when `offset` was playing
-        double pausedAt = 0.0;            // clock seconds when paused
-        float offset = 0.0f;              // clip seconds at `startedAt`
+        bool acquired = false;                  // reserved by a source
+        bool active = false;                    // started and not stopped since
+        bool paused = false;                    // held by Pause
+        bool loop = false;                      // wraps at the end
+        std::uint64_t clipId = 0;               // what it plays
+        const Converted* clip = nullptr;        // the converted clip it plays
+        const AudioClip* waitingFor = nullptr;  // started before its samples were made
+        Mix_Chunk* partial = nullptr;           // the clip from a seek point on, while playing that
+        double startedAt = 0.0;                 // clock seconds when `offset` was playing
+        double pausedAt = 0.0;                  // clock seconds when paused
+        float offset = 0.0f;  // clip seconds at `startedAt`, or to begin at once made
     };
 
-    bool OpenDevice();
+    bool OpenDevice(std::string& whyNot);
     Voice* Reserved(int voice, const char* operation);
     const Converted* Convert(const AudioClip& clip);
     // Plays the voice's clip from `seconds` in, with its loop setting, keeping it paused if it was.
     void Begin(int voice, float seconds);
     void Halt(int voice);
+    // The clip a voice was waiting for is made: on the mixer with it.
+    void BeginMadeClip(int voice);
     static double Now();
 
     SilentAudioBackend _silent;  // answers for everything when there is no device
@@ -86,6 +98,7 @@ private:
     int _frameBytes = 0;
     std::vector<Voice> _voices;
     std::unordered_map<std::uint64_t, Converted> _converted;
+    ClipMaker _maker;  // makes prepared clips' samples ahead of their first play
 };
 
 }  // namespace engine

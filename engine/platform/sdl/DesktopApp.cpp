@@ -1,4 +1,5 @@
-// The desktop window loop.
+// The desktop window loop: events, one frame, the swap, then a sleep for what is left of the
+// display's refresh period.
 #include "engine/platform/sdl/DesktopApp.h"
 
 #include "engine/core/Log.h"
@@ -10,11 +11,24 @@
 #include <SDL2/SDL.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace engine {
 namespace {
+
+// A minimised window checks for its return this often.
+constexpr Uint32 IdleSleepMs = 100;
+// Frames looked at before the log says whether the display's swap paces them.
+constexpr int FramesToJudgeTheSwap = 90;
+constexpr double FrameRateReportSeconds = 5.0;
+
+double Seconds() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 bool ParseInt(std::string_view text, int& out) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -69,6 +83,8 @@ DesktopAppOptions DesktopAppOptions::FromCommandLine(int argc, const char* const
             options.vsync = false;
         } else if (arg == "--hidden") {
             options.hidden = true;
+        } else if (arg == "--fps") {
+            options.reportFrameRate = true;
         } else {
             Log::Warning("unknown argument '{}' ignored", arg);
         }
@@ -91,6 +107,7 @@ DesktopApp::~DesktopApp() {
 
 bool DesktopApp::Open(std::string& whyNot) {
     if (IsOpen()) return true;
+    _openedAt = Seconds();
     // The mouse is the mouse (and Ctrl-drags make our own touches): no touches made up from it.
     // The mouse events SDL makes up from real touches are skipped by DesktopInput.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -113,7 +130,25 @@ bool DesktopApp::Open(std::string& whyNot) {
         std::make_unique<GlRenderer>(_surface->OpenGlEs(), GlRenderer::ScreenTarget::Window);
     if (!_renderer->IsReady()) Log::Error("the renderer is not ready; frames will be black");
     UpdateLayout();
+    ReadRefreshRate();
     return true;
+}
+
+void DesktopApp::ReadRefreshRate() {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(_surface->Window());
+    const int hz =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+    const double before = _pacer.RefreshHz();
+    _pacer.SetRefreshHz(hz);
+    if (!_options.vsync) {
+        Log::Info("frames are not paced: as many as the machine can draw (--no-vsync)");
+    } else if (hz <= 0) {
+        Log::Info("the display does not say how fast it refreshes; frames paced at up to {} Hz",
+                  _pacer.RefreshHz());
+    } else if (before != _pacer.RefreshHz() || _frames == 0) {
+        Log::Info("frames paced at up to {} Hz, the display's refresh", _pacer.RefreshHz());
+    }
 }
 
 void DesktopApp::UpdateLayout() {
@@ -154,6 +189,15 @@ void DesktopApp::HandleWindowEvent(const SDL_WindowEvent& event) {
             _minimised = false;
             ReportFocus(true);
             break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            _hiddenByDesktop = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            _hiddenByDesktop = false;
+            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            ReadRefreshRate();
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             RequestQuit();
             break;
@@ -193,9 +237,28 @@ bool DesktopApp::Step(FrameLoop& loop) {
     if (!IsOpen() || _quitting) return false;
     PumpEvents();
     if (_quitting) return false;
-    // Nobody sees the frames: idle a little instead of spinning. (Not SDL_WaitEventTimeout
-    // with no event: in SDL 2.26 events pushed after it times out are never delivered.)
-    if (_minimised) SDL_Delay(50);
+    if (!Drawing()) {
+        Idle();
+        return !_quitting;
+    }
+    RunOneFrame(loop);
+    if (_options.frames > 0 && _frames >= _options.frames) RequestQuit();
+    if (!_quitting) WaitForNextRefresh();
+    return !_quitting;
+}
+
+void DesktopApp::Idle() {
+    // Nobody sees the frames: none are drawn, and the game's clock stops with them. (A sleep and
+    // the next pump, not SDL_WaitEventTimeout: in SDL 2.26 events pushed after it times out are
+    // never delivered.)
+    SDL_Delay(IdleSleepMs);
+    _pacer.Restart();
+    _lastCounter = 0;  // the first frame back is an ordinary frame, not the whole time away
+    _rateFrames = 0;
+    _rateSince = 0.0;
+}
+
+void DesktopApp::RunOneFrame(FrameLoop& loop) {
     _surface->MakeCurrent();
     loop.SetRenderer(_renderer.get());
     _loop = &loop;
@@ -214,8 +277,35 @@ bool DesktopApp::Step(FrameLoop& loop) {
             _captureFailed = true;
     }
     _surface->Swap();
-    if (last) RequestQuit();
-    return !_quitting;
+    if (_frames == 1)
+        Log::Info("first frame shown {:.0f} ms after the window was asked for",
+                  (Seconds() - _openedAt) * 1000.0);
+}
+
+void DesktopApp::WaitForNextRefresh() {
+    const double now = Seconds();
+    if (_options.reportFrameRate) ReportFrameRate(now);
+    if (!_options.vsync) return;
+    const double wait = _pacer.WaitAfterFrame(now);
+    if (!_swapReported && _pacer.FramesShown() >= FramesToJudgeTheSwap) {
+        _swapReported = true;
+        if (_pacer.FramesPacedBySwap() * 4 >= _pacer.FramesShown() * 3)
+            Log::Info("the display's swap waits for its refresh; frames follow it");
+        else
+            Log::Info(
+                "the display's swap does not wait for its refresh; the window sleeps "
+                "between frames");
+    }
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void DesktopApp::ReportFrameRate(double now) {
+    if (_rateFrames == 0) _rateSince = now;
+    ++_rateFrames;
+    const double elapsed = now - _rateSince;
+    if (elapsed < FrameRateReportSeconds) return;
+    Log::Info("{:.1f} frames a second", (_rateFrames - 1) / elapsed);
+    _rateFrames = 0;
 }
 
 int DesktopApp::Run(FrameLoop& loop) {

@@ -1,8 +1,10 @@
 // The game's clips: each one there, as long as it is meant to be, at a sensible level, starting
-// and ending quietly; the tunes long enough to carry a stage and seamless when they loop.
+// and ending quietly; the tunes long enough to carry a stage and seamless when they loop. Clips
+// are made on demand, so each is made here by reading it, and none is made before it is read.
 #include "game/sound/SoundClips.h"
 
 #include "engine/core/Log.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,19 @@ TEST_F(SoundClipsTest, EachTuneIsItsOwn) {
     const AudioClip& second = clips->StageTune(1);
     EXPECT_NE(first.Samples(), second.Samples());
     EXPECT_NE(first.Samples(), clips->LobbyTune().Samples());
+}
+
+TEST(SoundClipsMaking, EachClipIsMadeAtTheLengthItPromisedOnlyWhenRead) {
+    const SoundClips fresh;
+    for (const AudioClip* clip : fresh.All()) {
+        SCOPED_TRACE(clip->Name());
+        EXPECT_FALSE(clip->IsMade()) << "laying the clips out makes none of them";
+        const std::size_t promised = clip->SampleCount();
+        const engine::test::WarningLog warnings;
+        EXPECT_EQ(clip->Samples().size(), promised);
+        // A recipe of another length would be fitted to the promise, and say so.
+        EXPECT_TRUE(warnings.lines.empty()) << warnings.lines.front();
+    }
 }
 
 TEST_F(SoundClipsTest, AStageTuneOutOfRangeWrapsRoundAndSaysSo) {
