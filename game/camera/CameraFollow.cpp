@@ -70,6 +70,7 @@ void GameManager::FollowCameraTarget() {
                                                    (goal - camera));
     } else if (!engine::Tweens::IsTweening(mainCamTransform)) {
         // Arrived; a camera shake still running keeps it where the shake has it.
+        ShowPickPanel();
         mainCamTransform->SetPosition(goal);
     }
 }

@@ -232,6 +232,78 @@ private:
     std::vector<int> _peopleRewardState;
     std::vector<engine::DateTime> _peopleRewardTimer;
 
+    // ==== stage play (game/play/) ====
+public:
+    // Chooses maxCorrect different targets among the first peopleCount neighbours, in the order
+    // they are to be found, and points the target camera at the first; false (and nothing
+    // changed) when the location has fewer candidates than targets.
+    bool TargetSetting();
+    // Whether a stage play here could draw its targets now.
+    bool CanDrawTargets() const;
+    // The end of the intro: the clock starts, at once or as soon as the camera holds nothing.
+    void GameStart();
+    // The stage clock: shows the time left every frame and declares the time over.
+    engine::Routine StageTimeCheck();
+    // The pick panel's confirm: the selected neighbour against the target now sought.
+    void Pick();
+    // The pick panel's cancel: the selection goes, the camera flies back, the panel fades.
+    void PickCancle();
+    // The camera has reached a neighbour tapped during the clock: the pick panel fades in.
+    void ShowPickPanel();
+    void StageClear();
+    void GetClearReward();
+    void ViewADClearReward();
+    engine::Routine ShowClearRewardADCoroutine();
+    void TimeOver();
+    void StageContinue();
+    engine::Routine ShowContinueADCoroutine();
+    void StageOver();
+    void GiveUp();
+    void Retry();
+    void GoToLobby();
+    void Hint();
+    engine::Routine ShowHintADCoroutine();
+    void TimePlus();
+    engine::Routine ShowTimePlusADCoroutine();
+
+    // Targets of the selected location (its maxCorrect; 0 without a location).
+    int MaxCorrect() const;
+    // Seconds left on the stage clock now (negative once it has run out).
+    double StageTimeLeft() const;
+    bool StageClockRunning() const { return IsRoutineRunning("StageTimeCheck"); }
+    // The help buttons' rule: uses left and no video countdown showing.
+    bool HintADUsable() const;
+    bool TimePlusADUsable() const;
+    // "{0} : {1:00}" of whole seconds: minutes, then the seconds 0 … 59 in two digits.
+    static void FormatClock(fmt::memory_buffer& out, int totalSeconds);
+    // Seconds rounded up: any fraction counts as a full second.
+    static int WholeSecondsUp(double seconds);
+
+    // The clear reward of the selected location at its level now.
+    int ClearRewardNow() const;
+
+private:
+    void StageRelease();
+    bool ResultButtonMayAct() const;
+    void GaugeRefresh();
+    void StopTargetCamera();
+    void WrongPick();
+    void RightPick();
+    void RightPickSettled(int found);
+    void AddTimeBonus(double seconds);
+    void ShowStageTimeLeft();
+    void PulseStageTimer(int wholeSeconds);
+    bool CameraHoldsNothing() const { return mainCamTargetTransform == nullptr; }
+    bool PickPanelTakesPresses() const;
+    bool HintUsesLeft() const;
+    engine::Routine StartClockWhenCameraFree();
+    void RestartRoutine(std::string_view name, engine::Routine routine);
+
+    int _shownClockSeconds = -1;
+    float _pickSettleClock = 0.0f;  // times a right pick's icon flight  // the whole seconds on the
+                                    // clock text, to pulse on a change
+    // ==== end of stage play ====
+
     // ==== camera and touch (game/camera/) ====================================================
 public:
     // The touch camera over the town: one pass a frame over the pointer, the touches and the

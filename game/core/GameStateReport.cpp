@@ -8,11 +8,13 @@
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/platform/script/ScriptRunner.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
 #include "game/ads/ADMobRewardAD.h"
 #include "game/core/GameManager.h"
 #include "game/neighbours/People.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/AppInfomation.h"
+#include "game/ui/UIManager.h"
 
 #include <algorithm>
 #include <string_view>
@@ -92,6 +94,30 @@ void ReportPlay(const GameManager& gm, engine::JsonValue& out) {
         .Set("_focusOutTime", gm._focusOutTime.ToString())
         .Set("isLocationTutorial", gm.isLocationTutorial)
         .Set("isPeopleTutorial", gm.isPeopleTutorial);
+}
+
+// The stage play as the clock and the result screens see it: the time left, the targets still
+// to find, which of its routines run and which of its screens show.
+void ReportStagePlay(const GameManager& gm, engine::JsonValue& out) {
+    out.Set("stageTime", gm.stageTime)
+        .Set("maxCorrect", gm.MaxCorrect())
+        .Set("stageTimeLeft", gm._isStart ? gm.StageTimeLeft() : 0.0)
+        .Set("StageTimeCheck", gm.StageClockRunning())
+        .Set("FollowTargetCamera", gm.IsRoutineRunning("FollowTargetCamera"))
+        .Set("clearReward", gm.ClearRewardNow());
+    const UIManager* ui = UIManager::Instance();
+    if (!ui) return;
+    const auto shown = [](const engine::GameObject* object) {
+        return object && object->ActiveInHierarchy();
+    };
+    out.Set("ContinueTimer", ui->ContinueCounting())
+        .Set("pickPanel", shown(ui->pickPanel))
+        .Set("gameClearPopup", shown(ui->_gameClearPopupObject))
+        .Set("gameContinuePopup", shown(ui->_gameContinuePopupObject))
+        .Set("gameDefeatPopup", shown(ui->_gameDefeatPopupObject))
+        .Set("chargeEnergyPopup", shown(ui->_chargeEnergyADPopupObject))
+        .Set("stageTimerText", ui->stageTimerText ? engine::JsonValue(ui->stageTimerText->GetText())
+                                                  : engine::JsonValue());
 }
 
 // Whether a tap at this screen point lands on the neighbour: in front of the camera, on the
@@ -210,6 +236,7 @@ void ReportGameState(engine::JsonValue& out) {
     if (GameManager* gm = GameManager::Instance()) {
         ReportSavedProgress(*gm, out);
         ReportPlay(*gm, out);
+        ReportStagePlay(*gm, out);
         ReportEnergy(*gm, out);
         ReportCamera(*gm, out);
     }

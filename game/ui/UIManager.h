@@ -7,8 +7,10 @@
 #pragma once
 
 #include "engine/core/Singleton.h"
+#include "engine/routine/Routine.h"
 
 #include <fmt/format.h>
+#include <glm/glm.hpp>
 
 #include <array>
 #include <string>
@@ -30,6 +32,7 @@ class Transform;
 
 namespace game {
 
+class GameManager;
 class LocationSlot;
 class PeopleSlot;
 
@@ -203,6 +206,44 @@ public:
     std::vector<engine::GameObject*> clearCorrectParticle;
     engine::Text* continueTimerText = nullptr;
     engine::Slider* continueTimerGauge = nullptr;
+
+    // ==== stage play (game/play/) ====
+    engine::Text* stageTimeChangeText = nullptr;  // the "+5" / "-5" that floats up by the clock
+
+    // The lobby's start button: energy, the targets and the five-second intro.
+    void GameStart();
+    // Parts of the stage play display slide away.
+    void GameEnd();
+    void StageClear();
+    void TimeOver();
+    // The continue offer's three seconds, then the defeat.
+    engine::Routine ContinueTimer();
+    void StageContinue();
+    void StageOver();
+    void StageRetry();
+    void GoToLobby();
+    // Floats "+N" or "-N" up from the clock.
+    void ShowStageTimeChange(int seconds);
+    // Whether any result popup's panel is still growing or shrinking.
+    bool ResultPanelMoving() const;
+    // The continue offer is counting down.
+    bool ContinueCounting() const;
+
+private:
+    void ResetStageClockDisplay(int stageTime);
+    void PlayStageIntro(GameManager& gm);
+    glm::vec2 CanvasSize() const;
+    void LandStamps(int count);
+    void ShowDueCoinBalloons();
+    void CloseResultPopup(engine::GameObject* popup, engine::Transform* panel);
+
+    float _introClock = 0.0f;      // times the intro when the scene gives it no banner
+    float _lobbyComeClock = 0.0f;  // times the lobby's fade-in on the way back
+    glm::vec3 _stageTimeChangeHome{0.0f};
+    bool _stageTimeChangeHomeKept = false;
+
+public:
+    // ==== end of stage play ====
 };
 
 }  // namespace game
