@@ -1,6 +1,7 @@
-// Milliseconds per frame of the real game in its lobby under Mesa's software renderer at
-// 540 × 960: the sixth town at its top level with all eighty neighbours wandering, the walkable
-// surface, routines, tweens, the 3D picture and the interface drawn over it.
+// Milliseconds per frame of the real game under Mesa's software renderer at 540 × 960, in its
+// lobby and during a running stage play: the sixth town at its top level with all eighty
+// neighbours wandering, the walkable surface, routines, tweens, the 3D picture, the target's
+// portrait camera and the interface drawn over it.
 // LOOKABOUT_BENCH_CAPTURE=game.png writes the first frame drawn.
 #include "engine/core/Screen.h"
 #include "engine/platform/Runtime.h"
@@ -10,6 +11,7 @@
 #include "engine/render/gl/OffscreenGl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
+#include "game/ui/UIManager.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -25,7 +27,8 @@ void FinishedTowns(engine::PreferenceStore& store) {
     store.SetInt("SelectedStage", 5);
 }
 
-void BM_GameFrame(benchmark::State& state) {
+// The lobby, or a running stage play: the intro played out and the clock kept from running out.
+void RunGameFrames(benchmark::State& state, bool stagePlay) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     std::string whyNot;
     auto gl = engine::OffscreenGl::Create(whyNot);
@@ -36,23 +39,44 @@ void BM_GameFrame(benchmark::State& state) {
     engine::Screen::SetSize(540, 960);
     engine::Runtime runtime;
     FinishedTowns(runtime.Prefs());
+    runtime.Prefs().SetInt("Energy", 10);
     engine::GlInterfacePass interfacePass;
     gl->SetOverlay(&interfacePass);
     runtime.Loop().SetRenderer(gl.get());
     runtime.GetScene().RegisterScene(game::kGameSceneIndex, game::BuildGameScene);
     runtime.GetScene().LoadSceneNow(game::kGameSceneIndex);
     for (int i = 0; i < 120; ++i) runtime.RunFrame(1.0f / 60.0f);  // everyone on their way
+    game::GameManager& gm = *game::GameManager::Instance();
+    if (stagePlay) {
+        game::UIManager::Instance()->GameStart();
+        for (int i = 0; i < 360; ++i) runtime.RunFrame(1.0f / 60.0f);  // the intro
+        if (!gm.StageClockRunning()) {
+            state.SkipWithError("the stage play did not start");
+            return;
+        }
+    }
     if (const char* path = std::getenv("LOOKABOUT_BENCH_CAPTURE"))
         engine::WritePng(gl->Capture(), path);
     for (auto _ : state) {
+        if (stagePlay && gm.StageTimeLeft() < 5.0)
+            gm.stageTimer = engine::DateTime::Now().AddSeconds(gm.stageTime);
         runtime.RunFrame(1.0f / 60.0f);
         gl->Renderer().Finish();
     }
-    state.counters["neighbours"] = game::GameManager::Instance()->peopleCount;
+    state.counters["neighbours"] = gm.peopleCount;
     state.counters["triangles"] = static_cast<double>(gl->Renderer().LastFrameStats().triangles);
     runtime.Loop().SetRenderer(nullptr);
     gl->SetOverlay(nullptr);
 }
+
+void BM_GameFrame(benchmark::State& state) {
+    RunGameFrames(state, false);
+}
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_GameFrameStagePlay(benchmark::State& state) {
+    RunGameFrames(state, true);
+}
+BENCHMARK(BM_GameFrameStagePlay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
