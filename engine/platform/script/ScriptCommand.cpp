@@ -256,6 +256,8 @@ bool ParseArguments(std::string_view command, Words& words, ScriptCommand& out,
         case ScriptOp::Drag:
             return ReadNumbers(words, 5, "X0 Y0 X1 Y1 SECONDS", out, error) &&
                    CheckSeconds(out.numbers[4], error);
+        case ScriptOp::Pan:
+            return ReadName(words, "the NAME of an object", out, error);
         case ScriptOp::Pinch:
             if (!ReadNumbers(words, 5, "CX CY FROM TO SECONDS", out, error)) return false;
             if (out.numbers[2] < 0.0 || out.numbers[3] < 0.0) {
@@ -328,7 +330,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         {"pref", ScriptOp::Pref},        {"pref-delete", ScriptOp::PrefDelete},
         {"pref-get", ScriptOp::PrefGet}, {"restart", ScriptOp::Restart},
         {"expect", ScriptOp::Expect},    {"video", ScriptOp::Video},
-        {"focus", ScriptOp::Focus},
+        {"focus", ScriptOp::Focus},      {"pan", ScriptOp::Pan},
     };
     out = ScriptCommand{};
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -18,6 +18,7 @@ enum class ScriptOp {
     Clock,
     Tap,    // numbers[0..1], or name when tapping a named object (`tap @NAME`)
     Drag,   // x0 y0 x1 y1 seconds
+    Pan,    // name: drags the town until that object shows near the middle of the screen
     Pinch,  // cx cy from to seconds
     Turn,   // cx cy dx seconds
     Wheel,  // amount

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 
 #include <charconv>
+#include <cmath>
 #include <istream>
 #include <ostream>
 
@@ -116,6 +117,8 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& error) {
         case ScriptOp::Drag:
             _driver.Drag({f(0), f(1)}, {f(2), f(3)}, n[4]);
             return true;
+        case ScriptOp::Pan:
+            return Pan(command.name, error);
         case ScriptOp::Pinch:
             _driver.Pinch({f(0), f(1)}, f(2), f(3), n[4]);
             return true;
@@ -231,6 +234,40 @@ bool ScriptRunner::Tap(const ScriptCommand& command, std::string& error) {
     }
     _driver.Tap(spot.point);
     return true;
+}
+
+// What a player does to find someone in the crowd: one-finger strokes from the middle of the
+// screen toward where the object is, until it shows near the middle (or, against the edge of
+// the town, anywhere on the screen).
+bool ScriptRunner::Pan(const std::string& name, std::string& error) {
+    constexpr int MaxStrokes = 24;
+    constexpr float StrokePixels = 160.0f;
+    constexpr double StrokeSeconds = 0.2;
+    constexpr double SettleSeconds = 0.4;  // a stroke past the edge of the town snaps back
+    const GameObject* object = FindObject(name);
+    if (!object) {
+        error = fmt::format("no object is at the path or named '{}'", name);
+        return false;
+    }
+    const glm::vec2 size(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    const glm::vec2 middle = size * 0.5f;
+    ScreenSpot spot;
+    for (int stroke = 0;; ++stroke) {
+        if (!ScreenSpotOf(*object, spot, error)) return false;
+        const glm::vec2 away = spot.point - middle;
+        const bool nearMiddle =
+            spot.inFront && std::abs(away.x) < size.x * 0.3f && std::abs(away.y) < size.y * 0.25f;
+        if (nearMiddle || (stroke == MaxStrokes && spot.onScreen)) return true;
+        if (stroke == MaxStrokes) break;
+        // The town follows the finger: the finger goes from the object toward the middle.
+        const glm::vec2 toward = glm::length(away) > 0.0f ? -glm::normalize(away) : glm::vec2(0);
+        const float sign = spot.inFront ? 1.0f : -1.0f;
+        _driver.Drag(middle, middle + sign * toward * StrokePixels, StrokeSeconds);
+        _driver.Advance(SettleSeconds);
+    }
+    error = fmt::format("'{}' stays off the screen after {} strokes, at ({:.1f}, {:.1f})", name,
+                        MaxStrokes, spot.point.x, spot.point.y);
+    return false;
 }
 
 bool ScriptRunner::QueryState(JsonValue& out, std::string& error) const {

@@ -90,6 +90,7 @@ private:
     bool Execute(const ScriptCommand& command, std::string& error);
     bool Print(JsonValue value);
     bool Tap(const ScriptCommand& command, std::string& error);
+    bool Pan(const std::string& name, std::string& error);
     bool Clock(const ScriptCommand& command, std::string& error);
     bool QueryState(JsonValue& out, std::string& error) const;
     bool ReportObject(const std::string& pathOrName, std::string& error);
