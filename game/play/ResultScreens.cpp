@@ -65,9 +65,12 @@ bool UIManager::ContinueCounting() const {
 
 void UIManager::GameEnd() {
     const glm::vec2 size = CanvasSize();
-    for (engine::Button* help : {hintADButton, timeADButton})
-        if (help)
-            engine::Tweens::LocalMoveX(help->GetTransform(), -size.x * 0.5f - 300.0f, SlideSeconds);
+    if (hintADButton)
+        engine::Tweens::LocalMoveX(hintADButton->GetTransform(), HelpButtonAway(_hintADHome.x),
+                                   SlideSeconds);
+    if (timeADButton)
+        engine::Tweens::LocalMoveX(timeADButton->GetTransform(), HelpButtonAway(_timeADHome.x),
+                                   SlideSeconds);
     if (!_targetImageTransform) return;
     engine::Transform& portrait = *_targetImageTransform;
     engine::Tweens::LocalMoveX(portrait, size.x * 0.5f + 400.0f, SlideSeconds)

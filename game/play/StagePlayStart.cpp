@@ -34,7 +34,6 @@ namespace {
 
 constexpr float PortraitLargeScale = 2.5f;
 constexpr float PortraitBelowTop = 230.0f;
-constexpr float HelpButtonsInset = 15.0f;
 constexpr float IntroStepSeconds = 1.0f;
 
 bool TimeStopped() {
@@ -127,17 +126,14 @@ void UIManager::PlayStageIntro(GameManager& gm) {
         const glm::vec3 corner(size.x / 2, size.y / 2 - PortraitBelowTop, 0.0f);
         engine::Tweens::LocalMove(portrait, corner, IntroStepSeconds).SetDelay(1.0f);
     }
-    const float helpX = -size.x / 2 - HelpButtonsInset;
-    if (hintADButton) {
-        engine::Tweens::LocalMoveX(hintADButton->GetTransform(), helpX, IntroStepSeconds)
-            .SetDelay(2.0f);
-        hintADButton->interactable = gm.HintADUsable();
+    if (!_helpHomesRead) {
+        // Read before anything has moved them.
+        if (hintADButton) _hintADHome = hintADButton->GetTransform().LocalPosition();
+        if (timeADButton) _timeADHome = timeADButton->GetTransform().LocalPosition();
+        _helpHomesRead = true;
     }
-    if (timeADButton) {
-        engine::Tweens::LocalMoveX(timeADButton->GetTransform(), helpX, IntroStepSeconds)
-            .SetDelay(2.0f);
-        timeADButton->interactable = gm.TimePlusADUsable();
-    }
+    SlideHelpButtonIn(hintADButton, _hintADHome, gm.HintADUsable());
+    SlideHelpButtonIn(timeADButton, _timeADHome, gm.TimePlusADUsable());
     if (!_startImageTransform) {
         // No banner to pass: the clock still starts when the intro would have ended.
         engine::Tweens::Value(&_introClock, 1.0f, 5.0f).OnComplete([&gm] { gm.GameStart(); });
@@ -153,6 +149,22 @@ void UIManager::PlayStageIntro(GameManager& gm) {
             banner.GetGameObject().SetActive(false);
             gm.GameStart();
         });
+}
+
+// A help button waits beyond the nearer side of the screen and slides to where the layout put
+// it.
+void UIManager::SlideHelpButtonIn(engine::Button* button, glm::vec3 home, bool usable) {
+    if (!button) return;
+    engine::Transform& t = button->GetTransform();
+    engine::Tweens::Kill(&t);
+    t.SetLocalPosition({HelpButtonAway(home.x), home.y, home.z});
+    engine::Tweens::LocalMoveX(t, home.x, IntroStepSeconds).SetDelay(2.0f);
+    button->interactable = usable;
+}
+
+float UIManager::HelpButtonAway(float homeX) const {
+    const float width = CanvasSize().x;
+    return homeX + (homeX < 0.0f ? -width : width);
 }
 
 // ---- the targets -------------------------------------------------------------------------------

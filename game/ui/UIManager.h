@@ -236,6 +236,12 @@ private:
     void LandStamps(int count);
     void ShowDueCoinBalloons();
     void CloseResultPopup(engine::GameObject* popup, engine::Transform* panel);
+    void SlideHelpButtonIn(engine::Button* button, glm::vec3 home, bool usable);
+    float HelpButtonAway(float homeX) const;
+
+    glm::vec3 _hintADHome{0.0f};  // where the layout put the help buttons
+    glm::vec3 _timeADHome{0.0f};
+    bool _helpHomesRead = false;
 
     float _introClock = 0.0f;      // times the intro when the scene gives it no banner
     float _lobbyComeClock = 0.0f;  // times the lobby's fade-in on the way back
