@@ -3,7 +3,7 @@
 LOOKABOUT_PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
-    libglm-dev libfmt-dev libsqlite3-dev
+    libglm-dev libfmt-dev libsqlite3-dev nlohmann-json3-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-noto-cjk libstb-dev
     libgl1-mesa-dri libegl-mesa0 xvfb xauth
     librecast-dev

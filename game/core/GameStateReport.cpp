@@ -42,60 +42,60 @@ std::string_view CountryName(CountryCode code) {
 
 template <class T, class Convert>
 engine::JsonValue ListOf(const std::vector<T>& items, Convert convert) {
-    engine::JsonValue list = engine::JsonValue::MakeArray();
-    for (const T& item : items) list.Push(convert(item));
+    engine::JsonValue list = engine::JsonValue::array();
+    for (const T& item : items) list.push_back(convert(item));
     return list;
 }
 
 void ReportSavedProgress(GameManager& gm, engine::JsonValue& out) {
     const auto text = [](engine::DateTime at) { return engine::JsonValue(at.ToString()); };
     const auto number = [](int value) { return engine::JsonValue(value); };
-    out.Set("_gold", gm.Gold())
-        .Set("_energy", gm.Energy())
-        .Set("_lastEnergyTime", text(gm.LastEnergyTime()))
-        .Set("_clearStage", gm.ClearStage())
-        .Set("_selectedStage", gm.SelectedStage())
-        .Set("_stageLevel", ListOf(gm.StageLevel(), number))
-        .Set("_peopleRewardState", ListOf(gm.PeopleRewardState(), number))
-        .Set("_peopleRewardTimer", ListOf(gm.PeopleRewardTimer(), text));
+    out["_gold"] = gm.Gold();
+    out["_energy"] = gm.Energy();
+    out["_lastEnergyTime"] = text(gm.LastEnergyTime());
+    out["_clearStage"] = gm.ClearStage();
+    out["_selectedStage"] = gm.SelectedStage();
+    out["_stageLevel"] = ListOf(gm.StageLevel(), number);
+    out["_peopleRewardState"] = ListOf(gm.PeopleRewardState(), number);
+    out["_peopleRewardTimer"] = ListOf(gm.PeopleRewardTimer(), text);
 }
 
 void ReportPlay(const GameManager& gm, engine::JsonValue& out) {
     const auto name = [](const People* person) { return NameOf(person); };
-    out.Set("_isStart", gm._isStart)
-        .Set("_isPlay", gm._isPlay)
-        .Set("_isUpgrade", gm._isUpgrade)
-        .Set("isScreenShotMode", gm.isScreenShotMode)
-        .Set("screenShotShare", gm.screenShotShare)
-        .Set("peopleCount", gm.peopleCount)
-        .Set("correct", gm.correct)
-        .Set("selectedPeople", NameOf(gm.selectedPeople))
-        .Set("targetPeople", ListOf(gm.targetPeople, name))
-        .Set("targetTransform", NameOf(gm.targetTransform))
-        .Set("stageTimer", gm.stageTimer.ToString())
-        .Set("stagePlayTime", gm.stagePlayTime)
-        .Set("stagePlusTime", gm.stagePlusTime)
-        .Set("_continue", gm._continue)
-        .Set("_hintCount", gm._hintCount)
-        .Set("_timePlusCount", gm._timePlusCount)
-        .Set("rewardTimePeopleIndex", gm.rewardTimePeopleIndex)
-        .Set("newPeopleTransform", NameOf(gm.newPeopleTransform))
-        .Set("_energyTime", gm._energyTime.TotalSeconds())
-        .Set("_focusOutTime", gm._focusOutTime.ToString())
-        .Set("isLocationTutorial", gm.isLocationTutorial)
-        .Set("isPeopleTutorial", gm.isPeopleTutorial);
+    out["_isStart"] = gm._isStart;
+    out["_isPlay"] = gm._isPlay;
+    out["_isUpgrade"] = gm._isUpgrade;
+    out["isScreenShotMode"] = gm.isScreenShotMode;
+    out["screenShotShare"] = gm.screenShotShare;
+    out["peopleCount"] = gm.peopleCount;
+    out["correct"] = gm.correct;
+    out["selectedPeople"] = NameOf(gm.selectedPeople);
+    out["targetPeople"] = ListOf(gm.targetPeople, name);
+    out["targetTransform"] = NameOf(gm.targetTransform);
+    out["stageTimer"] = gm.stageTimer.ToString();
+    out["stagePlayTime"] = gm.stagePlayTime;
+    out["stagePlusTime"] = gm.stagePlusTime;
+    out["_continue"] = gm._continue;
+    out["_hintCount"] = gm._hintCount;
+    out["_timePlusCount"] = gm._timePlusCount;
+    out["rewardTimePeopleIndex"] = gm.rewardTimePeopleIndex;
+    out["newPeopleTransform"] = NameOf(gm.newPeopleTransform);
+    out["_energyTime"] = gm._energyTime.TotalSeconds();
+    out["_focusOutTime"] = gm._focusOutTime.ToString();
+    out["isLocationTutorial"] = gm.isLocationTutorial;
+    out["isPeopleTutorial"] = gm.isPeopleTutorial;
 }
 
 void ReportCamera(const GameManager& gm, engine::JsonValue& out) {
-    out.Set("_cameraControlEnable", gm._cameraControlEnable)
-        .Set("mainCamTargetTransform", NameOf(gm.mainCamTargetTransform))
-        .Set("_mainCameraTargeting", gm._mainCameraTargeting)
-        .Set("currentLerpDistance", gm.currentLerpDistance)
-        .Set("_prevFOV", gm._prevFOV);
-    if (gm.mainCam) out.Set("mainCam.fieldOfView", gm.mainCam->fieldOfView);
+    out["_cameraControlEnable"] = gm._cameraControlEnable;
+    out["mainCamTargetTransform"] = NameOf(gm.mainCamTargetTransform);
+    out["_mainCameraTargeting"] = gm._mainCameraTargeting;
+    out["currentLerpDistance"] = gm.currentLerpDistance;
+    out["_prevFOV"] = gm._prevFOV;
+    if (gm.mainCam) out["mainCam.fieldOfView"] = gm.mainCam->fieldOfView;
     if (gm.mainCamTransform) {
-        out.Set("mainCamTransform.position", gm.mainCamTransform->Position())
-            .Set("mainCamTransform.eulerAngles", gm.mainCamTransform->EulerAngles());
+        out["mainCamTransform.position"] = gm.mainCamTransform->Position();
+        out["mainCamTransform.eulerAngles"] = gm.mainCamTransform->EulerAngles();
     }
 }
 
@@ -108,14 +108,14 @@ void ReportGameState(engine::JsonValue& out) {
         ReportCamera(*gm, out);
     }
     if (const SoundManager* sound = SoundManager::Instance()) {
-        out.Set("_soundVolume", sound->SoundVolume())
-            .Set("_bgmMute", sound->BGMMute())
-            .Set("_fxMute", sound->FXMute());
+        out["_soundVolume"] = sound->SoundVolume();
+        out["_bgmMute"] = sound->BGMMute();
+        out["_fxMute"] = sound->FXMute();
     }
     if (const AppInfomation* app = AppInfomation::Instance()) {
-        out.Set("countryCode", CountryName(app->countryCode))
-            .Set("countryIndex", app->countryIndex)
-            .Set("prevCountryIndex", app->prevCountryIndex);
+        out["countryCode"] = CountryName(app->countryCode);
+        out["countryIndex"] = app->countryIndex;
+        out["prevCountryIndex"] = app->prevCountryIndex;
     }
 }
 
