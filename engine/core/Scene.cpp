@@ -32,7 +32,9 @@ void Scene::SetCurrent(Scene* scene) {
 // ---- objects ---------------------------------------------------------------------------------
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-    _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    owned->_objectSlot = _objects.size();
+    _objects.push_back(std::move(owned));
     GameObject& object = *_objects.back();
     _roots.push_back(&object.GetTransform());
     if (parent) object.GetTransform().SetParent(parent, false);
@@ -88,11 +90,12 @@ void Scene::MarkDestroyed(GameObject& object) {
 void Scene::Destroy(GameObject& object) {
     if (object.IsDestroyed()) return;
     MarkDestroyed(object);
+    object._queueSlot = _destroyQueue.size();
     _destroyQueue.push_back(&object);
 }
 
 void Scene::DestroyImmediate(GameObject& object) {
-    std::erase(_destroyQueue, &object);
+    Dequeue(object);
     MarkDestroyed(object);
     Remove(object);
 }
@@ -116,16 +119,47 @@ void Scene::Remove(GameObject& object) {
         }
         if (_live && c._awoken) c.OnDestroy();
         _routines.StopAll(&c);
-        std::replace(_components.begin(), _components.end(), &c, static_cast<Component*>(nullptr));
-        std::replace(_pendingStart.begin(), _pendingStart.end(), &c,
-                     static_cast<Component*>(nullptr));
-        _componentsHaveHoles = true;
+        ForgetComponent(c);
     }
     t.DetachFromParent();
-    std::erase(_destroyQueue, &object);
-    const auto it = std::find_if(_objects.begin(), _objects.end(),
-                                 [&](const auto& owned) { return owned.get() == &object; });
-    if (it != _objects.end()) _objects.erase(it);
+    Dequeue(object);
+    Disown(object);
+}
+
+// Each list entry knows its place, so a whole scene comes down in time proportional to its size.
+void Scene::ForgetComponent(Component& component) {
+    if (component._updateSlot != NoSlot) _components[component._updateSlot] = nullptr;
+    if (component._startSlot != NoSlot) _pendingStart[component._startSlot] = nullptr;
+    component._updateSlot = NoSlot;
+    component._startSlot = NoSlot;
+    _componentsHaveHoles = true;
+}
+
+void Scene::Dequeue(GameObject& object) {
+    if (object._queueSlot == NoSlot) return;
+    _destroyQueue[object._queueSlot] = nullptr;
+    object._queueSlot = NoSlot;
+}
+
+void Scene::Disown(GameObject& object) {
+    const std::size_t slot = object._objectSlot;
+    if (slot == NoSlot) return;
+    // The order of ownership means nothing, so the last object fills the gap.
+    std::unique_ptr<GameObject> owned = std::move(_objects[slot]);
+    if (slot + 1 != _objects.size()) {
+        _objects[slot] = std::move(_objects.back());
+        _objects[slot]->_objectSlot = slot;
+    }
+    _objects.pop_back();
+}
+
+void Scene::CompactComponentLists() {
+    if (!_componentsHaveHoles) return;
+    std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_updateSlot = i;
+    std::erase(_pendingStart, nullptr);
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) _pendingStart[i]->_startSlot = i;
+    _componentsHaveHoles = false;
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -170,7 +204,10 @@ void Scene::EnableComponent(Component& component) {
     if (component._enableNotified) return;
     component._enableNotified = true;
     component.OnEnable();
-    if (!component._started) _pendingStart.push_back(&component);
+    if (!component._started && component._startSlot == NoSlot) {
+        component._startSlot = _pendingStart.size();
+        _pendingStart.push_back(&component);
+    }
 }
 
 void Scene::DisableComponent(Component& component) {
@@ -180,6 +217,7 @@ void Scene::DisableComponent(Component& component) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
+    component._updateSlot = _components.size();
     _components.push_back(&component);
     if (!_live || _lifecycleHold > 0 || !component.GetGameObject().ActiveInHierarchy()) return;
     WakeComponent(component);
@@ -229,7 +267,9 @@ void Scene::RunStarts() {
     _inFrame = true;
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* component = _pendingStart[i];
-        if (!component || component->_started || !component->IsActiveAndEnabled()) continue;
+        if (!component) continue;
+        component->_startSlot = NoSlot;
+        if (component->_started || !component->IsActiveAndEnabled()) continue;
         component->_started = true;
         component->Start();
     }
@@ -256,12 +296,14 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::EndFrame() {
-    while (!_destroyQueue.empty()) Remove(*_destroyQueue.back());
-    if (_componentsHaveHoles) {
-        std::erase(_components, nullptr);
-        std::erase(_pendingStart, nullptr);
-        _componentsHaveHoles = false;
+    while (!_destroyQueue.empty()) {
+        GameObject* object = _destroyQueue.back();
+        _destroyQueue.pop_back();
+        if (!object) continue;  // went with its parent, or by DestroyImmediate
+        object->_queueSlot = NoSlot;
+        Remove(*object);
     }
+    CompactComponentLists();
     _inFrame = false;
     if (_pendingLoad >= 0) {
         const int index = std::exchange(_pendingLoad, -1);
@@ -276,9 +318,7 @@ void Scene::Clear() {
         Remove(object);
     }
     _destroyQueue.clear();
-    std::erase(_components, nullptr);
-    std::erase(_pendingStart, nullptr);
-    _componentsHaveHoles = false;
+    CompactComponentLists();
     _live = false;
     _pendingLoad = -1;
 }
@@ -317,9 +357,7 @@ void Scene::LoadSceneNow(int index) {
         MarkDestroyed(*object);
         Remove(*object);
     }
-    std::erase(_components, nullptr);
-    std::erase(_pendingStart, nullptr);
-    _componentsHaveHoles = false;
+    CompactComponentLists();
 
     _activeIndex = index;
     _live = false;  // the new scene's objects wake together once all of them exist

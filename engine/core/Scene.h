@@ -94,6 +94,10 @@ private:
     void DisableComponent(Component& component);
     void MarkDestroyed(GameObject& object);
     void Remove(GameObject& object);
+    void ForgetComponent(Component& component);
+    void Dequeue(GameObject& object);
+    void Disown(GameObject& object);
+    void CompactComponentLists();
     void CollectInSceneOrder(std::vector<GameObject*>& out) const;
     GameObject& CloneTree(const GameObject& original, Transform* parent, class CloneMap& map);
 

@@ -209,6 +209,47 @@ TEST_F(SceneLifeCycle, UnknownSceneIndexKeepsTheCurrentScene) {
     EXPECT_NE(scene.Find("only"), nullptr);
 }
 
+// Destroying by every route (queued, queued then at once, a child and then its parent, and again
+// after the scene has tidied its lists) takes out exactly the destroyed, in the same callback
+// order, and leaves the others updating in scene order.
+TEST_F(SceneLifeCycle, DestructionsByEveryRouteLeaveTheRestUpdatingInOrder) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    GameObject& b1 = scene.CreateObject("b1", &b.GetTransform());
+    GameObject& c = scene.CreateObject("c");
+    GameObject& d = scene.CreateObject("d");
+    GameObject& e = scene.CreateObject("e");
+    GameObject& f = scene.CreateObject("f");
+    for (GameObject* object : {&a, &b, &b1, &c, &d, &e, &f}) Add(*object, object->Name());
+    scene.Awaken();
+    Frames(1);
+    journal.clear();
+
+    scene.Destroy(b1);
+    scene.Destroy(b);
+    scene.Destroy(d);
+    scene.DestroyImmediate(d);
+    EXPECT_EQ(journal, (Journal{"d.OnDisable", "d.OnDestroy"}));
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (Journal{"a.Update", "c.Update", "e.Update", "f.Update", "b1.OnDisable",
+                                "b1.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 4u);
+    EXPECT_EQ(scene.FindByName("b1"), nullptr);
+
+    journal.clear();
+    scene.Destroy(a);
+    scene.DestroyImmediate(f);
+    Add(scene.CreateObject("g"), "g");
+    Frames(2);
+    EXPECT_EQ(journal, (Journal{"f.OnDisable", "f.OnDestroy", "g.Awake", "g.OnEnable", "g.Start",
+                                "c.Update", "e.Update", "g.Update", "a.OnDisable", "a.OnDestroy",
+                                "c.Update", "e.Update", "g.Update"}));
+    EXPECT_EQ(scene.ObjectCount(), 3u);
+    ASSERT_EQ(scene.Roots().size(), 3u);
+    EXPECT_EQ(scene.Roots()[2]->GetGameObject().Name(), "g");
+}
+
 TEST(Layers, NamesAndNumbersAgree) {
     for (const char* name : {"Default", "Hide", "People", "NewPeople", "UI"}) {
         const int number = Layers::NameToLayer(name);
