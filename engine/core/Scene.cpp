@@ -121,9 +121,46 @@ void Scene::Remove(GameObject& object) {
         _routines.StopAll(&c);
         ForgetComponent(c);
     }
-    t.DetachFromParent();
     Dequeue(object);
-    Disown(object);
+    if (_teardownDepth > 0 && !t.Parent() && _roots.back() != &t) {
+        Depart(object);
+    } else {
+        t.DetachFromParent();
+        Disown(object);
+    }
+}
+
+// Back first, so that a clear leaves nothing to tidy at the end of its batch.
+GameObject* Scene::LastStandingRoot() const {
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
+        if ((*it)->GetGameObject()._objectSlot != NoSlot) return &(*it)->GetGameObject();
+    return nullptr;
+}
+
+void Scene::BeginTeardown() {
+    ++_teardownDepth;
+}
+
+void Scene::EndTeardown() {
+    if (--_teardownDepth > 0 || _departed.empty()) return;
+    std::erase_if(
+        _roots, [](const Transform* root) { return root->GetGameObject()._objectSlot == NoSlot; });
+    _departed.clear();
+}
+
+// A root taken down in a batch keeps its entry among the roots (destroyed, with nothing below
+// it) until the batch ends, so that roots taken down front first do not each shift the rest;
+// lookups pass over it.
+void Scene::Depart(GameObject& object) {
+    const std::size_t slot = object._objectSlot;
+    if (slot == NoSlot) return;
+    _departed.push_back(std::move(_objects[slot]));
+    object._objectSlot = NoSlot;
+    if (slot + 1 != _objects.size()) {
+        _objects[slot] = std::move(_objects.back());
+        _objects[slot]->_objectSlot = slot;
+    }
+    _objects.pop_back();
 }
 
 // Each list entry knows its place, so a whole scene comes down in time proportional to its size.
@@ -176,6 +213,8 @@ GameObject* Scene::Find(std::string_view path) const {
 
 GameObject* Scene::FindByName(std::string_view name) const {
     for (Transform* root : _roots) {
+        if (root->GetGameObject()._objectSlot == NoSlot)
+            continue;  // taken down, entry not yet gone
         if (root->GetGameObject().Name() == name) return &root->GetGameObject();
         if (Transform* found = root->FindDeep(name)) return &found->GetGameObject();
     }
@@ -296,6 +335,7 @@ void Scene::RunLateUpdates() {
 }
 
 void Scene::EndFrame() {
+    BeginTeardown();
     while (!_destroyQueue.empty()) {
         GameObject* object = _destroyQueue.back();
         _destroyQueue.pop_back();
@@ -303,6 +343,7 @@ void Scene::EndFrame() {
         object->_queueSlot = NoSlot;
         Remove(*object);
     }
+    EndTeardown();
     CompactComponentLists();
     _inFrame = false;
     if (_pendingLoad >= 0) {
@@ -312,11 +353,12 @@ void Scene::EndFrame() {
 }
 
 void Scene::Clear() {
-    while (!_roots.empty()) {
-        GameObject& object = _roots.back()->GetGameObject();
-        MarkDestroyed(object);
-        Remove(object);
+    BeginTeardown();
+    while (GameObject* object = LastStandingRoot()) {
+        MarkDestroyed(*object);
+        Remove(*object);
     }
+    EndTeardown();
     _destroyQueue.clear();
     CompactComponentLists();
     _live = false;
@@ -353,10 +395,13 @@ void Scene::LoadSceneNow(int index) {
     std::vector<GameObject*> leaving;
     for (Transform* root : _roots)
         if (!root->GetGameObject().SurvivesSceneLoad()) leaving.push_back(&root->GetGameObject());
+    BeginTeardown();
     for (GameObject* object : leaving) {
+        if (object->_objectSlot == NoSlot) continue;  // taken down by an earlier one's OnDestroy
         MarkDestroyed(*object);
         Remove(*object);
     }
+    EndTeardown();
     CompactComponentLists();
 
     _activeIndex = index;
