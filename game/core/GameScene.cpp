@@ -160,6 +160,7 @@ Stage& BuildLocation(engine::Scene& scene, int index) {
         prop.propPosition = content.propPosition;
         prop.cameraOffset = content.cameraOffset;
         prop.cameraFOV = content.cameraFOV;
+        prop.footprints = content.footprints;
         AddObstacles(*content.object, content.footprints, scene);
     }
     stage.CollectLevelProps();

@@ -591,11 +591,14 @@ TEST_F(ScriptRunnerTest, WithoutTheGameTheGameQueriesFail) {
 
 TEST_F(ScriptRunnerTest, RestartBuildsTheSceneAgainAndKeepsTheStoreAndTheClock) {
     ASSERT_EQ(Run("pref Gold int 77\nadvance 0.5\n"), 0) << err.str();
+    // Renamed, not remembered by address: a rebuilt button may be given the old one's memory.
     GameObject* before = runtime.GetScene().FindByName("StartButton");
+    ASSERT_NE(before, nullptr);
+    before->SetName("StartButton before the restart");
     const DateTime clock = DateTime::Now();
     ASSERT_EQ(Run("restart\nexpect state._gold == 77\npress StartButton\n"), 0) << err.str();
     EXPECT_EQ(loads, 1);
-    EXPECT_NE(runtime.GetScene().FindByName("StartButton"), before);
+    EXPECT_EQ(runtime.GetScene().FindByName("StartButton before the restart"), nullptr);
     EXPECT_EQ(clicks, 1);
     EXPECT_GE(DateTime::Now(), clock);
     EXPECT_LT((DateTime::Now() - clock).TotalSeconds(), 0.1);
