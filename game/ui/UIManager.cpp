@@ -125,8 +125,12 @@ void UIManager::BuildLocationList() {
         copy.SetName(fmt::format("LocationSlot{}", i + 1));
         copy.SetActive(true);
         LocationSlot* slot = copy.GetComponent<LocationSlot>();
-        if (slot->locationVisitButton)
+        if (slot->locationVisitButton) {
             slot->locationVisitButton->AddListener([gm, i] { gm->StageSelect(i); });
+            // Numbered like the slot, so a script can press the visit button of one location.
+            slot->locationVisitButton->GetGameObject().SetName(
+                fmt::format("locationVisitButton{}", i + 1));
+        }
         // Slots hang from the content's top, one under the other.
         if (engine::RectTransform* rect = copy.GetTransform().Rect())
             rect->SetAnchoredPosition({0.0f, -kSlotHeight * (static_cast<float>(i) + 0.5f)});
