@@ -9,7 +9,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameManager.h"
-#include "game/text/StringManager.h"
 #include "game/ui/ButtonEffect.h"
 #include "game/ui/InterfaceLayout.h"
 #include "game/ui/PeopleInfoCard.h"
@@ -28,11 +27,6 @@ constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr float kBarHeight = 230.0f;
 // Lobby labels are never under 44 units: 22 pixels on a 540-pixel-wide phone.
 constexpr float kSmallestFont = 44.0f;
-
-std::string TextOf(std::string_view id) {
-    StringManager* strings = StringManager::Instance();
-    return strings ? strings->GetString(id) : std::string(id);
-}
 
 // A counter chip that is also a button: the chip is its face and darkens while held.
 engine::Button& MakeCounterButton(const StyledCounter& counter) {
@@ -72,7 +66,7 @@ void BuildHeader(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) 
     video.icon = Sprites::Play;
     video.labelShadow.a = 0.0f;  // a countdown rewritten every second has no shadow to follow
     const StyledButton charge =
-        MakeButton(scene, lobby, "lobbyChargeEnergyButton", TextOf("Free"), video);
+        MakeStringButton(scene, lobby, "lobbyChargeEnergyButton", "Free", video);
     Place(*charge.object, {1.0f, 1.0f}, {-230, -222}, video.size);
     charge.label->GetGameObject().SetName("lobbyChargeEnergyText");
     charge.label->Reserve(32);
@@ -82,24 +76,24 @@ void BuildHeader(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) 
 
 void BuildLocationCard(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) {
     engine::GameObject& card = MakeRect(scene, lobby, "lobbyLocationCard");
-    Place(card, kTop, {0, -470}, {1000, 300});
+    Place(card, kTop, {0, -480}, {1000, 330});
     engine::Image& face = card.AddComponent<engine::Image>();
     face.sprite = Sprites::Rounded;
     face.color = Palette::Chip;
     engine::Transform& t = card.GetTransform();
 
     engine::Text& title = MakeLabel(scene, t, "lobbyStageTitleText", "", {920, 90}, TitleLabel());
-    Place(title.GetGameObject(), kTop, {0, -64}, {920, 90});
+    Place(title.GetGameObject(), kTop, {0, -62}, {920, 90});
     ui.lobbyStageTitleText = &title;
 
     LabelStyle levelLook = HeadingLabel();
     levelLook.alignment = engine::TextAnchor::MiddleLeft;
     engine::Text& level = MakeLabel(scene, t, "lobbyStageLevelText", "", {300, 70}, levelLook);
-    Place(level.GetGameObject(), {0.0f, 0.5f}, {190, -10}, {300, 70});
+    Place(level.GetGameObject(), {0.0f, 0.5f}, {190, 12}, {300, 70});
     ui.lobbyStageLevelText = &level;
 
     const StyledGauge gauge = MakeGauge(scene, t, "lobbyStageLevelGauge", {580, GaugeHeight});
-    Place(*gauge.object, {1.0f, 0.5f}, {-330, -10}, {580, GaugeHeight});
+    Place(*gauge.object, {1.0f, 0.5f}, {-330, 12}, {580, GaugeHeight});
     gauge.fill->GetGameObject().SetName("lobbyStageLevelGaugeImage");
     ui.lobbyStageLevelGauge = gauge.slider;
     ui.lobbyStageLevelGaugeImage = gauge.fill;
@@ -107,7 +101,7 @@ void BuildLocationCard(engine::Scene& scene, engine::Transform& lobby, UIManager
 
     const StyledCounter people =
         MakeCounter(scene, t, "lobbyStagePeopleCount", Sprites::Heart, 320.0f);
-    Place(*people.object, {0.0f, 0.0f}, {200, 72}, {320, CounterHeight});
+    Place(*people.object, {0.0f, 0.0f}, {200, 66}, {320, CounterHeight});
     people.icon->color = Palette::Berry;  // the heart is painted white to take a colour
     people.value->GetGameObject().SetName("lobbyStagePeopleCountText");
     ui.lobbyStagePeopleCountText = people.value;
@@ -115,7 +109,7 @@ void BuildLocationCard(engine::Scene& scene, engine::Transform& lobby, UIManager
     engine::Text& inTown =
         MakeStringLabel(scene, t, "lobbyStagePeopleCountLabel", "PeopleCount", {560, 70},
                         {kSmallestFont, Palette::TextSoft, engine::TextAnchor::MiddleLeft});
-    Place(inTown.GetGameObject(), {0.0f, 0.0f}, {660, 72}, {560, 70});
+    Place(inTown.GetGameObject(), {0.0f, 0.0f}, {660, 66}, {560, 70});
 }
 
 // The location's level in small, its price, and the upgrade button (bound by the upgrade work).
@@ -181,7 +175,7 @@ StyledButton MakeBarButton(engine::Scene& scene, engine::Transform& lobby, std::
     ButtonStyle look = IconButton(icon, Palette::ButtonNeutral, Palette::TextDark);
     look.size = glm::vec2(136);
     StyledButton made = MakeButton(scene, lobby, name, "", look);
-    Place(*made.object, kBottom, {x, 140}, look.size);
+    Place(*made.object, kBottom, {x, 162}, look.size);
     LabelStyle labelLook{kSmallestFont, Palette::TextDark, engine::TextAnchor::MiddleCenter, true};
     engine::Text& label = MakeStringLabel(scene, made.object->GetTransform(), name + "Label",
                                           labelId, {250, 60}, labelLook);
@@ -200,7 +194,7 @@ void BuildBottomBar(engine::Scene& scene, engine::Transform& lobby, UIManager& u
     ui.locationListButtonTransform = &list.object->GetTransform();
 
     const StyledButton people =
-        MakeBarButton(scene, lobby, "peopleListButton", Sprites::Heart, "PeopleList", -130);
+        MakeBarButton(scene, lobby, "peopleListButton", Sprites::Heart, "PeopleListButton", -130);
     people.icon->color = Palette::Berry;
     ShowDisabled(*people.button);
     ui.peopleListButtonTransform = &people.object->GetTransform();
@@ -238,7 +232,7 @@ void BuildWelcome(engine::Scene& scene, engine::Transform& lobby, UIManager& ui)
     Place(banner, {0.5f, 0.5f}, {0, 120}, {1080, 240});
     engine::Image& ribbon = banner.AddComponent<engine::Image>();
     ribbon.sprite = Sprites::Pill;
-    ribbon.color = Palette::PanelTab;
+    ribbon.color = Palette::ButtonPrimary;
     ribbon.raycastTarget = false;  // the town stays tappable under the banner
     LabelStyle look = TitleLabel();
     look.color = Palette::TextLight;
