@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameManager.h"
 #include "game/text/StringChange.h"
 #include "game/ui/UIManager.h"
 
@@ -29,12 +30,16 @@ void BuildInterfaceLayout(engine::Scene& scene, engine::Transform& canvas, UIMan
                            *video->GetComponent<engine::Button>());
 }
 
-// Until the energy work binds them, these three only show where they will be.
+// The energy counter opens the charge-energy popup; both video buttons ask for the refill video.
+// The video pacing makes the lobby's one usable or not, once a second.
 void BindEnergyControls(UIManager& ui, engine::Button& lobbyEnergyButton,
                         engine::Button& chargeEnergyVideoButton) {
-    if (ui.lobbyChargeEnergyButton) Layout::ShowDisabled(*ui.lobbyChargeEnergyButton);
-    Layout::ShowDisabled(lobbyEnergyButton);
-    Layout::ShowDisabled(chargeEnergyVideoButton);
+    const auto chargeEnergyAD = [] {
+        if (GameManager* gm = GameManager::Instance()) gm->ChargeEnergyAD();
+    };
+    lobbyEnergyButton.AddListener([&ui] { ui.OpenChargeEnergyPopup(); });
+    chargeEnergyVideoButton.AddListener(chargeEnergyAD);
+    if (ui.lobbyChargeEnergyButton) ui.lobbyChargeEnergyButton->AddListener(chargeEnergyAD);
 }
 
 namespace Layout {

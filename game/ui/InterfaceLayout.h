@@ -38,8 +38,8 @@ void BuildStagePlayPopups(engine::Scene& scene, engine::Transform& canvas, UIMan
 // The dimming overlay of the tutorials and their guide arrows, above everything else.
 void BuildTutorialOverlay(engine::Scene& scene, engine::Transform& canvas, UIManager& ui);
 
-// The energy counter, the refill-video buttons of the lobby and of the charge-energy popup: shown
-// disabled until their operations are bound here.
+// The energy counter opens the charge-energy popup; the refill-video buttons of the lobby and of
+// that popup ask for the refill video.
 void BindEnergyControls(UIManager& ui, engine::Button& lobbyEnergyButton,
                         engine::Button& chargeEnergyVideoButton);
 

@@ -322,7 +322,7 @@ TEST_F(UIManagerTest, ControlsOfLaterWorkShowButDoNotPretendToWork) {
     driver.Advance(3.5);
     for (const char* name :
          {"gamePlayButton", "peopleListButton", "optionButton", "screenShotButton",
-          "stageLevelUpButton", "lobbyChargeEnergyButton", "lobbyEnergyButton"}) {
+          "stageLevelUpButton"}) {
         SCOPED_TRACE(name);
         engine::GameObject* object = Find(name);
         ASSERT_NE(object, nullptr);
