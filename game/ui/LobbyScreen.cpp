@@ -65,8 +65,8 @@ void BuildHeader(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) 
     video.fontSize = kSmallestFont;
     video.icon = Sprites::Play;
     video.labelShadow.a = 0.0f;  // a countdown rewritten every second has no shadow to follow
-    const StyledButton charge =
-        MakeStringButton(scene, lobby, "lobbyChargeEnergyButton", "Free", video);
+    // "AD" is what the video pacing writes whenever the button becomes usable again.
+    const StyledButton charge = MakeButton(scene, lobby, "lobbyChargeEnergyButton", "AD", video);
     Place(*charge.object, {1.0f, 1.0f}, {-230, -222}, video.size);
     charge.label->GetGameObject().SetName("lobbyChargeEnergyText");
     charge.label->Reserve(32);
