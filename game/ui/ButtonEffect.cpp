@@ -33,6 +33,9 @@ void ButtonEffect::MouseUp() {
 }
 
 void ButtonEffect::OnDisable() {
+    // A button going away with its scene has nothing to restore, and its target may already be
+    // gone in the same teardown.
+    if (IsDestroyed()) return;
     engine::Transform& t = Target();
     engine::Tweens::Kill(&t);
     t.SetLocalScale(glm::vec3(1.0f));
