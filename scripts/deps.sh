@@ -3,16 +3,19 @@
 LOOKABOUT_PACKAGES=(
     build-essential cmake ninja-build pkg-config clang-format
     libgtest-dev libgmock-dev libbenchmark-dev
-    libglm-dev libfmt-dev libsqlite3-dev
+    libglm-dev libfmt-dev libsqlite3-dev nlohmann-json3-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev fonts-noto-cjk libstb-dev
     libgl1-mesa-dri libegl-mesa0 xvfb xauth
     librecast-dev
 )
+# Only scripts/fuzz needs these: Debian's clang with its libFuzzer and sanitizer runtimes.
+LOOKABOUT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
+# Installs what is missing of LOOKABOUT_PACKAGES and of any packages named as arguments.
 lookabout_install_missing() {
     local missing=()
     local pkg
-    for pkg in "${LOOKABOUT_PACKAGES[@]}"; do
+    for pkg in "${LOOKABOUT_PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" ||
             missing+=("$pkg")
     done

@@ -5,6 +5,7 @@
 
 #include "engine/routine/RoutineHandle.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace engine {
@@ -13,6 +14,9 @@ class GameObject;
 class Transform;
 class Scene;
 class Routine;
+
+// A place in one of the scene's lists that a component or object does not hold.
+inline constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 
 class Component {
 public:
@@ -77,6 +81,10 @@ private:
     bool _awoken = false;
     bool _started = false;
     bool _enableNotified = false;  // OnEnable ran and OnDisable has not yet
+    // Where the scene keeps it in its update order and in its waiting-for-Start list, so that
+    // taking it out costs the same however many components the scene holds.
+    std::size_t _updateSlot = NoSlot;
+    std::size_t _startSlot = NoSlot;
 };
 
 // A component whose copy constructor copies its state; cloning an object tree copies it and then

@@ -79,6 +79,9 @@ private:
     bool _activeInHierarchy = true;
     bool _destroyed = false;
     bool _survivesLoad = false;
+    // Where the scene owns it, and where it waits in the frame's destroy queue (if it does).
+    std::size_t _objectSlot = NoSlot;
+    std::size_t _queueSlot = NoSlot;
 };
 
 template <class T>

@@ -32,7 +32,9 @@ void Scene::SetCurrent(Scene* scene) {
 // ---- objects ---------------------------------------------------------------------------------
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
-    _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    owned->_objectSlot = _objects.size();
+    _objects.push_back(std::move(owned));
     GameObject& object = *_objects.back();
     _roots.push_back(&object.GetTransform());
     if (parent) object.GetTransform().SetParent(parent, false);
@@ -88,11 +90,12 @@ void Scene::MarkDestroyed(GameObject& object) {
 void Scene::Destroy(GameObject& object) {
     if (object.IsDestroyed()) return;
     MarkDestroyed(object);
+    object._queueSlot = _destroyQueue.size();
     _destroyQueue.push_back(&object);
 }
 
 void Scene::DestroyImmediate(GameObject& object) {
-    std::erase(_destroyQueue, &object);
+    Dequeue(object);
     MarkDestroyed(object);
     Remove(object);
 }
@@ -116,16 +119,84 @@ void Scene::Remove(GameObject& object) {
         }
         if (_live && c._awoken) c.OnDestroy();
         _routines.StopAll(&c);
-        std::replace(_components.begin(), _components.end(), &c, static_cast<Component*>(nullptr));
-        std::replace(_pendingStart.begin(), _pendingStart.end(), &c,
-                     static_cast<Component*>(nullptr));
-        _componentsHaveHoles = true;
+        ForgetComponent(c);
     }
-    t.DetachFromParent();
-    std::erase(_destroyQueue, &object);
-    const auto it = std::find_if(_objects.begin(), _objects.end(),
-                                 [&](const auto& owned) { return owned.get() == &object; });
-    if (it != _objects.end()) _objects.erase(it);
+    Dequeue(object);
+    if (_teardownDepth > 0 && !t.Parent() && _roots.back() != &t) {
+        Depart(object);
+    } else {
+        t.DetachFromParent();
+        Disown(object);
+    }
+}
+
+// Back first, so that a clear leaves nothing to tidy at the end of its batch.
+GameObject* Scene::LastStandingRoot() const {
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
+        if ((*it)->GetGameObject()._objectSlot != NoSlot) return &(*it)->GetGameObject();
+    return nullptr;
+}
+
+void Scene::BeginTeardown() {
+    ++_teardownDepth;
+}
+
+void Scene::EndTeardown() {
+    if (--_teardownDepth > 0 || _departed.empty()) return;
+    std::erase_if(
+        _roots, [](const Transform* root) { return root->GetGameObject()._objectSlot == NoSlot; });
+    _departed.clear();
+}
+
+// A root taken down in a batch keeps its entry among the roots (destroyed, with nothing below
+// it) until the batch ends, so that roots taken down front first do not each shift the rest;
+// lookups pass over it.
+void Scene::Depart(GameObject& object) {
+    const std::size_t slot = object._objectSlot;
+    if (slot == NoSlot) return;
+    _departed.push_back(std::move(_objects[slot]));
+    object._objectSlot = NoSlot;
+    if (slot + 1 != _objects.size()) {
+        _objects[slot] = std::move(_objects.back());
+        _objects[slot]->_objectSlot = slot;
+    }
+    _objects.pop_back();
+}
+
+// Each list entry knows its place, so a whole scene comes down in time proportional to its size.
+void Scene::ForgetComponent(Component& component) {
+    if (component._updateSlot != NoSlot) _components[component._updateSlot] = nullptr;
+    if (component._startSlot != NoSlot) _pendingStart[component._startSlot] = nullptr;
+    component._updateSlot = NoSlot;
+    component._startSlot = NoSlot;
+    _componentsHaveHoles = true;
+}
+
+void Scene::Dequeue(GameObject& object) {
+    if (object._queueSlot == NoSlot) return;
+    _destroyQueue[object._queueSlot] = nullptr;
+    object._queueSlot = NoSlot;
+}
+
+void Scene::Disown(GameObject& object) {
+    const std::size_t slot = object._objectSlot;
+    if (slot == NoSlot) return;
+    // The order of ownership means nothing, so the last object fills the gap.
+    std::unique_ptr<GameObject> owned = std::move(_objects[slot]);
+    if (slot + 1 != _objects.size()) {
+        _objects[slot] = std::move(_objects.back());
+        _objects[slot]->_objectSlot = slot;
+    }
+    _objects.pop_back();
+}
+
+void Scene::CompactComponentLists() {
+    if (!_componentsHaveHoles) return;
+    std::erase(_components, nullptr);
+    for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_updateSlot = i;
+    std::erase(_pendingStart, nullptr);
+    for (std::size_t i = 0; i < _pendingStart.size(); ++i) _pendingStart[i]->_startSlot = i;
+    _componentsHaveHoles = false;
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -142,6 +213,8 @@ GameObject* Scene::Find(std::string_view path) const {
 
 GameObject* Scene::FindByName(std::string_view name) const {
     for (Transform* root : _roots) {
+        if (root->GetGameObject()._objectSlot == NoSlot)
+            continue;  // taken down, entry not yet gone
         if (root->GetGameObject().Name() == name) return &root->GetGameObject();
         if (Transform* found = root->FindDeep(name)) return &found->GetGameObject();
     }
@@ -170,7 +243,10 @@ void Scene::EnableComponent(Component& component) {
     if (component._enableNotified) return;
     component._enableNotified = true;
     component.OnEnable();
-    if (!component._started) _pendingStart.push_back(&component);
+    if (!component._started && component._startSlot == NoSlot) {
+        component._startSlot = _pendingStart.size();
+        _pendingStart.push_back(&component);
+    }
 }
 
 void Scene::DisableComponent(Component& component) {
@@ -180,6 +256,7 @@ void Scene::DisableComponent(Component& component) {
 }
 
 void Scene::OnComponentAdded(Component& component) {
+    component._updateSlot = _components.size();
     _components.push_back(&component);
     if (!_live || _lifecycleHold > 0 || !component.GetGameObject().ActiveInHierarchy()) return;
     WakeComponent(component);
@@ -229,7 +306,9 @@ void Scene::RunStarts() {
     _inFrame = true;
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* component = _pendingStart[i];
-        if (!component || component->_started || !component->IsActiveAndEnabled()) continue;
+        if (!component) continue;
+        component->_startSlot = NoSlot;
+        if (component->_started || !component->IsActiveAndEnabled()) continue;
         component->_started = true;
         component->Start();
     }
@@ -274,12 +353,16 @@ void Scene::SendApplicationQuit() {
 }
 
 void Scene::EndFrame() {
-    while (!_destroyQueue.empty()) Remove(*_destroyQueue.back());
-    if (_componentsHaveHoles) {
-        std::erase(_components, nullptr);
-        std::erase(_pendingStart, nullptr);
-        _componentsHaveHoles = false;
+    BeginTeardown();
+    while (!_destroyQueue.empty()) {
+        GameObject* object = _destroyQueue.back();
+        _destroyQueue.pop_back();
+        if (!object) continue;  // went with its parent, or by DestroyImmediate
+        object->_queueSlot = NoSlot;
+        Remove(*object);
     }
+    EndTeardown();
+    CompactComponentLists();
     _inFrame = false;
     if (_pendingLoad >= 0) {
         const int index = std::exchange(_pendingLoad, -1);
@@ -288,15 +371,14 @@ void Scene::EndFrame() {
 }
 
 void Scene::Clear() {
-    while (!_roots.empty()) {
-        GameObject& object = _roots.back()->GetGameObject();
-        MarkDestroyed(object);
-        Remove(object);
+    BeginTeardown();
+    while (GameObject* object = LastStandingRoot()) {
+        MarkDestroyed(*object);
+        Remove(*object);
     }
+    EndTeardown();
     _destroyQueue.clear();
-    std::erase(_components, nullptr);
-    std::erase(_pendingStart, nullptr);
-    _componentsHaveHoles = false;
+    CompactComponentLists();
     _live = false;
     _pendingLoad = -1;
 }
@@ -331,13 +413,14 @@ void Scene::LoadSceneNow(int index) {
     std::vector<GameObject*> leaving;
     for (Transform* root : _roots)
         if (!root->GetGameObject().SurvivesSceneLoad()) leaving.push_back(&root->GetGameObject());
+    BeginTeardown();
     for (GameObject* object : leaving) {
+        if (object->_objectSlot == NoSlot) continue;  // taken down by an earlier one's OnDestroy
         MarkDestroyed(*object);
         Remove(*object);
     }
-    std::erase(_components, nullptr);
-    std::erase(_pendingStart, nullptr);
-    _componentsHaveHoles = false;
+    EndTeardown();
+    CompactComponentLists();
 
     _activeIndex = index;
     _live = false;  // the new scene's objects wake together once all of them exist

@@ -98,6 +98,14 @@ private:
     void DisableComponent(Component& component);
     void MarkDestroyed(GameObject& object);
     void Remove(GameObject& object);
+    void ForgetComponent(Component& component);
+    void Dequeue(GameObject& object);
+    void Disown(GameObject& object);
+    void Depart(GameObject& object);
+    GameObject* LastStandingRoot() const;
+    void BeginTeardown();
+    void EndTeardown();
+    void CompactComponentLists();
     void CollectInSceneOrder(std::vector<GameObject*>& out) const;
     GameObject& CloneTree(const GameObject& original, Transform* parent, class CloneMap& map);
 
@@ -109,12 +117,14 @@ private:
     std::vector<Component*> _components;    // update order; null where one was removed
     std::vector<Component*> _pendingStart;  // enabled and awake, Start not yet run
     std::vector<GameObject*> _destroyQueue;
+    std::vector<std::unique_ptr<GameObject>> _departed;  // roots taken down in the batch running
     std::vector<IDestroyListener*> _destroyListeners;
     std::vector<std::pair<int, Builder>> _builders;
     RoutineScheduler _routines;
     int _activeIndex = -1;
     int _pendingLoad = -1;
     int _lifecycleHold = 0;  // >0 while a tree is being cloned: no callbacks yet
+    int _teardownDepth = 0;  // >0 while a batch of objects is taken down
     bool _live = false;
     bool _inFrame = false;
     bool _componentsHaveHoles = false;

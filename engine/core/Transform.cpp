@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -57,7 +58,9 @@ glm::vec3 EulerFromQuat(const glm::quat& rotation) {
 
 void Transform::DetachFromParent() {
     auto& siblings = _parent ? _parent->_children : _gameObject->GetScene().RootList();
-    std::erase(siblings, this);
+    // From the end: a tree is taken down last child first, so this is found at once.
+    const auto it = std::find(siblings.rbegin(), siblings.rend(), this);
+    if (it != siblings.rend()) siblings.erase(std::next(it).base());
     _parent = nullptr;
 }
 

@@ -211,12 +211,61 @@ bool ReadOffset(TextCursor& cursor, bool& hasOffset, int& offsetSeconds) {
     return true;
 }
 
-DateTime ClampedFromUnixTicks(std::int64_t unixTicks, std::string_view what) {
-    if (!InRange(unixTicks)) {
-        const DateTime edge = unixTicks < 0 ? DateTime::MinValue() : DateTime::MaxValue();
-        Log::Warning("DateTime: {} is outside the supported range; using {}", what, edge);
-        return edge;
+// What pushed a date-time past the supported range. A clock held at the last supported instant
+// keeps pushing every frame; the log says so once per cause and edge, and again only after that
+// cause has given a date-time in range.
+enum class RangeCause { UnixTicks, LocalTime, LocalMidnight, LocalDaysLater, SpanSum, Count };
+
+std::string_view Describe(RangeCause cause) {
+    switch (cause) {
+        case RangeCause::UnixTicks:
+            return "Unix ticks";
+        case RangeCause::LocalTime:
+            return "local time";
+        case RangeCause::LocalMidnight:
+            return "local midnight";
+        case RangeCause::LocalDaysLater:
+            return "local time days later";
+        case RangeCause::SpanSum:
+            return "date-time plus span";
+        case RangeCause::Count:
+            break;
     }
+    return "date-time";
+}
+
+struct RangeWarned {
+    bool below = false;
+    bool above = false;
+};
+RangeWarned gRangeWarned[static_cast<std::size_t>(RangeCause::Count)];
+
+RangeWarned& WarnedFor(RangeCause cause) {
+    return gRangeWarned[static_cast<std::size_t>(cause)];
+}
+
+// In range: true, and the cause's warnings are armed again. Out of range: false, and the first
+// time for this cause and edge a warning names the cause, the value and the edge used instead.
+bool CheckRange(std::int64_t unixTicks, RangeCause cause) {
+    RangeWarned& warned = WarnedFor(cause);
+    if (InRange(unixTicks)) {
+        warned = {};
+        return true;
+    }
+    const bool below = unixTicks < 0;
+    bool& latch = below ? warned.below : warned.above;
+    if (!latch) {
+        Log::Warning("DateTime: {} gives {} ticks, outside the supported range; using {}",
+                     Describe(cause), unixTicks,
+                     below ? DateTime::MinValue() : DateTime::MaxValue());
+    }
+    latch = true;
+    return false;
+}
+
+DateTime ClampedFromUnixTicks(std::int64_t unixTicks, RangeCause cause) {
+    if (!CheckRange(unixTicks, cause))
+        return unixTicks < 0 ? DateTime::MinValue() : DateTime::MaxValue();
     return DateTime::FromUnixTicks(unixTicks);
 }
 
@@ -237,12 +286,8 @@ DateTime DateTime::Now() {
 }
 
 DateTime DateTime::FromUnixTicks(std::int64_t unixTicks) {
-    if (!InRange(unixTicks)) {
-        const DateTime edge = unixTicks < 0 ? MinValue() : MaxValue();
-        Log::Warning("DateTime: Unix ticks {} are outside the supported range; using {}", unixTicks,
-                     edge);
-        return edge;
-    }
+    if (!CheckRange(unixTicks, RangeCause::UnixTicks))
+        return unixTicks < 0 ? MinValue() : MaxValue();
     return DateTime(unixTicks);
 }
 
@@ -265,7 +310,7 @@ DateTime DateTime::FromLocal(int year, int month, int day, int hour, int minute,
             civil.hour, civil.minute, civil.second, ms);
     }
     return ClampedFromUnixTicks(LocalToUnixTicks(civil, ms * TimeSpan::TicksPerMillisecond),
-                                "local time");
+                                RangeCause::LocalTime);
 }
 
 LocalParts DateTime::Local() const {
@@ -275,7 +320,7 @@ LocalParts DateTime::Local() const {
 DateTime DateTime::Date() const {
     const LocalParts parts = Local();
     return ClampedFromUnixTicks(LocalToUnixTicks({parts.year, parts.month, parts.day}, 0),
-                                "local midnight");
+                                RangeCause::LocalMidnight);
 }
 
 DateTime DateTime::AddLocalDays(int days) const {
@@ -289,7 +334,7 @@ DateTime DateTime::AddLocalDays(int days) const {
                       parts.minute,
                       parts.second};
     return ClampedFromUnixTicks(LocalToUnixTicks(civil, parts.subSecondTicks),
-                                "local time days later");
+                                RangeCause::LocalDaysLater);
 }
 
 DateTime operator+(DateTime at, TimeSpan span) {
@@ -298,7 +343,7 @@ DateTime operator+(DateTime at, TimeSpan span) {
         sum = span.Ticks() > 0 ? std::numeric_limits<std::int64_t>::max()
                                : std::numeric_limits<std::int64_t>::min();
     }
-    return ClampedFromUnixTicks(sum, "date-time plus span");
+    return ClampedFromUnixTicks(sum, RangeCause::SpanSum);
 }
 
 DateTime operator-(DateTime at, TimeSpan span) {

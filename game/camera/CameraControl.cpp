@@ -52,6 +52,8 @@ bool GameManager::IsPointerOverUIObject() const {
 
 // The town has no flat colliders of its own, so the interface hit test is the whole answer.
 bool GameManager::IsPointerOverUIObject(glm::vec2 screenPoint) const {
+    // Room for a stack of controls at once, so the first drag over the interface allocates none.
+    if (_pointerHits.capacity() == 0) _pointerHits.reserve(32);
     engine::UiEventSystem::RaycastAll(screenPoint, _pointerHits);
     return !_pointerHits.empty();
 }

@@ -189,7 +189,6 @@ private:
     void WriteEnergyFullLabel();
     void WriteEnergyChargingLabel(engine::TimeSpan left);
     void ShowEnergyLabel();
-    void OpenADNotReady();
 
     bool _energyChargeTimeWarned = false;  // the bad energyChargeTime was reported once
     // ==== end of energy ====

@@ -29,8 +29,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/text/AppInfomation.h"
 #include "game/text/StringManager.h"
-#include "game/ui/LobbyLocationCard.h"
-#include "game/ui/PeopleInfoCard.h"
+#include "game/ui/InterfaceLayout.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -160,6 +159,7 @@ Stage& BuildLocation(engine::Scene& scene, int index) {
         prop.propPosition = content.propPosition;
         prop.cameraOffset = content.cameraOffset;
         prop.cameraFOV = content.cameraFOV;
+        prop.footprints = content.footprints;
         AddObstacles(*content.object, content.footprints, scene);
     }
     stage.CollectLevelProps();
@@ -189,8 +189,7 @@ void BuildInterface(engine::Scene& scene) {
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     UIManager& ui = canvas.AddComponent<UIManager>();
-    BuildLobbyLocationCard(scene, canvas.GetTransform(), ui);
-    BuildPeopleInfoCard(scene, canvas.GetTransform(), ui);
+    BuildInterfaceLayout(scene, canvas.GetTransform(), ui);
 }
 
 }  // namespace

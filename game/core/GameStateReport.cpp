@@ -52,72 +52,72 @@ std::string_view CountryName(CountryCode code) {
 
 template <class T, class Convert>
 engine::JsonValue ListOf(const std::vector<T>& items, Convert convert) {
-    engine::JsonValue list = engine::JsonValue::MakeArray();
-    for (const T& item : items) list.Push(convert(item));
+    engine::JsonValue list = engine::JsonValue::array();
+    for (const T& item : items) list.push_back(convert(item));
     return list;
 }
 
 void ReportSavedProgress(GameManager& gm, engine::JsonValue& out) {
     const auto text = [](engine::DateTime at) { return engine::JsonValue(at.ToString()); };
     const auto number = [](int value) { return engine::JsonValue(value); };
-    out.Set("_gold", gm.Gold())
-        .Set("_energy", gm.Energy())
-        .Set("_lastEnergyTime", text(gm.LastEnergyTime()))
-        .Set("_clearStage", gm.ClearStage())
-        .Set("_selectedStage", gm.SelectedStage())
-        .Set("_stageLevel", ListOf(gm.StageLevel(), number))
-        .Set("_peopleRewardState", ListOf(gm.PeopleRewardState(), number))
-        .Set("_peopleRewardTimer", ListOf(gm.PeopleRewardTimer(), text));
+    out["_gold"] = gm.Gold();
+    out["_energy"] = gm.Energy();
+    out["_lastEnergyTime"] = text(gm.LastEnergyTime());
+    out["_clearStage"] = gm.ClearStage();
+    out["_selectedStage"] = gm.SelectedStage();
+    out["_stageLevel"] = ListOf(gm.StageLevel(), number);
+    out["_peopleRewardState"] = ListOf(gm.PeopleRewardState(), number);
+    out["_peopleRewardTimer"] = ListOf(gm.PeopleRewardTimer(), text);
 }
 
 void ReportPlay(const GameManager& gm, engine::JsonValue& out) {
     const auto name = [](const People* person) { return NameOf(person); };
-    out.Set("_isStart", gm._isStart)
-        .Set("_isPlay", gm._isPlay)
-        .Set("_isUpgrade", gm._isUpgrade)
-        .Set("isScreenShotMode", gm.isScreenShotMode)
-        .Set("screenShotShare", gm.screenShotShare)
-        .Set("peopleCount", gm.peopleCount)
-        .Set("correct", gm.correct)
-        .Set("selectedPeople", NameOf(gm.selectedPeople))
-        .Set("targetPeople", ListOf(gm.targetPeople, name))
-        .Set("targetTransform", NameOf(gm.targetTransform))
-        .Set("stageTimer", gm.stageTimer.ToString())
-        .Set("stagePlayTime", gm.stagePlayTime)
-        .Set("stagePlusTime", gm.stagePlusTime)
-        .Set("_continue", gm._continue)
-        .Set("_hintCount", gm._hintCount)
-        .Set("_timePlusCount", gm._timePlusCount)
-        .Set("rewardTimePeopleIndex", gm.rewardTimePeopleIndex)
-        .Set("newPeopleTransform", NameOf(gm.newPeopleTransform))
-        .Set("_energyTime", gm._energyTime.TotalSeconds())
-        .Set("_focusOutTime", gm._focusOutTime.ToString())
-        .Set("isLocationTutorial", gm.isLocationTutorial)
-        .Set("isPeopleTutorial", gm.isPeopleTutorial);
+    out["_isStart"] = gm._isStart;
+    out["_isPlay"] = gm._isPlay;
+    out["_isUpgrade"] = gm._isUpgrade;
+    out["isScreenShotMode"] = gm.isScreenShotMode;
+    out["screenShotShare"] = gm.screenShotShare;
+    out["peopleCount"] = gm.peopleCount;
+    out["correct"] = gm.correct;
+    out["selectedPeople"] = NameOf(gm.selectedPeople);
+    out["targetPeople"] = ListOf(gm.targetPeople, name);
+    out["targetTransform"] = NameOf(gm.targetTransform);
+    out["stageTimer"] = gm.stageTimer.ToString();
+    out["stagePlayTime"] = gm.stagePlayTime;
+    out["stagePlusTime"] = gm.stagePlusTime;
+    out["_continue"] = gm._continue;
+    out["_hintCount"] = gm._hintCount;
+    out["_timePlusCount"] = gm._timePlusCount;
+    out["rewardTimePeopleIndex"] = gm.rewardTimePeopleIndex;
+    out["newPeopleTransform"] = NameOf(gm.newPeopleTransform);
+    out["_energyTime"] = gm._energyTime.TotalSeconds();
+    out["_focusOutTime"] = gm._focusOutTime.ToString();
+    out["isLocationTutorial"] = gm.isLocationTutorial;
+    out["isPeopleTutorial"] = gm.isPeopleTutorial;
 }
 
 // The stage play as the clock and the result screens see it: the time left, the targets still
 // to find, which of its routines run and which of its screens show.
 void ReportStagePlay(const GameManager& gm, engine::JsonValue& out) {
-    out.Set("stageTime", gm.stageTime)
-        .Set("maxCorrect", gm.MaxCorrect())
-        .Set("stageTimeLeft", gm._isStart ? gm.StageTimeLeft() : 0.0)
-        .Set("StageTimeCheck", gm.StageClockRunning())
-        .Set("FollowTargetCamera", gm.IsRoutineRunning("FollowTargetCamera"))
-        .Set("clearReward", gm.ClearRewardNow());
+    out["stageTime"] = gm.stageTime;
+    out["maxCorrect"] = gm.MaxCorrect();
+    out["stageTimeLeft"] = gm._isStart ? gm.StageTimeLeft() : 0.0;
+    out["StageTimeCheck"] = gm.StageClockRunning();
+    out["FollowTargetCamera"] = gm.IsRoutineRunning("FollowTargetCamera");
+    out["clearReward"] = gm.ClearRewardNow();
     const UIManager* ui = UIManager::Instance();
     if (!ui) return;
     const auto shown = [](const engine::GameObject* object) {
         return object && object->ActiveInHierarchy();
     };
-    out.Set("ContinueTimer", ui->ContinueCounting())
-        .Set("pickPanel", shown(ui->pickPanel))
-        .Set("gameClearPopup", shown(ui->_gameClearPopupObject))
-        .Set("gameContinuePopup", shown(ui->_gameContinuePopupObject))
-        .Set("gameDefeatPopup", shown(ui->_gameDefeatPopupObject))
-        .Set("chargeEnergyPopup", shown(ui->_chargeEnergyADPopupObject))
-        .Set("stageTimerText", ui->stageTimerText ? engine::JsonValue(ui->stageTimerText->GetText())
-                                                  : engine::JsonValue());
+    out["ContinueTimer"] = ui->ContinueCounting();
+    out["pickPanel"] = shown(ui->pickPanel);
+    out["gameClearPopup"] = shown(ui->_gameClearPopupObject);
+    out["gameContinuePopup"] = shown(ui->_gameContinuePopupObject);
+    out["gameDefeatPopup"] = shown(ui->_gameDefeatPopupObject);
+    out["chargeEnergyPopup"] = shown(ui->_chargeEnergyADPopupObject);
+    out["stageTimerText"] =
+        ui->stageTimerText ? engine::JsonValue(ui->stageTimerText->GetText()) : engine::JsonValue();
 }
 
 // Whether a tap at this screen point lands on the neighbour: in front of the camera, on the
@@ -153,29 +153,29 @@ engine::JsonValue PeopleOnScreen(const GameManager& gm) {
     }
     std::stable_sort(reachable.begin(), reachable.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    engine::JsonValue names = engine::JsonValue::MakeArray();
-    for (const auto& [distance, person] : reachable) names.Push(NameOf(person));
+    engine::JsonValue names = engine::JsonValue::array();
+    for (const auto& [distance, person] : reachable) names.push_back(NameOf(person));
     return names;
 }
 
 // The energy tuning, beside the saved energy, so a script can reckon the refill clock.
 void ReportEnergy(const GameManager& gm, engine::JsonValue& out) {
-    out.Set("maxEnergy", gm.maxEnergy)
-        .Set("requiredEnergy", gm.requiredEnergy)
-        .Set("energyChargeTime", gm.energyChargeTime);
+    out["maxEnergy"] = gm.maxEnergy;
+    out["requiredEnergy"] = gm.requiredEnergy;
+    out["energyChargeTime"] = gm.energyChargeTime;
 }
 
 void ReportCamera(const GameManager& gm, engine::JsonValue& out) {
-    out.Set("_cameraControlEnable", gm._cameraControlEnable)
-        .Set("mainCamTargetTransform", NameOf(gm.mainCamTargetTransform))
-        .Set("_mainCameraTargeting", gm._mainCameraTargeting)
-        .Set("currentLerpDistance", gm.currentLerpDistance)
-        .Set("_prevFOV", gm._prevFOV)
-        .Set("peopleOnScreen", PeopleOnScreen(gm));
-    if (gm.mainCam) out.Set("mainCam.fieldOfView", gm.mainCam->fieldOfView);
+    out["_cameraControlEnable"] = gm._cameraControlEnable;
+    out["mainCamTargetTransform"] = NameOf(gm.mainCamTargetTransform);
+    out["_mainCameraTargeting"] = gm._mainCameraTargeting;
+    out["currentLerpDistance"] = gm.currentLerpDistance;
+    out["_prevFOV"] = gm._prevFOV;
+    if (gm.mainCam) out["mainCam.fieldOfView"] = gm.mainCam->fieldOfView;
+    out["peopleOnScreen"] = PeopleOnScreen(gm);
     if (gm.mainCamTransform) {
-        out.Set("mainCamTransform.position", gm.mainCamTransform->Position())
-            .Set("mainCamTransform.eulerAngles", gm.mainCamTransform->EulerAngles());
+        out["mainCamTransform.position"] = gm.mainCamTransform->Position();
+        out["mainCamTransform.eulerAngles"] = gm.mainCamTransform->EulerAngles();
     }
 }
 
@@ -208,8 +208,8 @@ void ReportRewardedAds(engine::JsonValue& out) {
         {"LoadedClearRewardAD", Ads::LoadedClearRewardAD},
         {"LoadedContinueAD", Ads::LoadedContinueAD},
     };
-    for (const Flag& flag : flags) out.Set(flag.name, flag.value);
-    out.Set("nextADTime", Ads::nextADTime.ToString());
+    for (const Flag& flag : flags) out[flag.name] = flag.value;
+    out["nextADTime"] = Ads::nextADTime.ToString();
 }
 
 // The publisher SDK's side: what was asked for, shown and answered.
@@ -218,16 +218,16 @@ void ReportRewardedVideo(engine::JsonValue& out) {
         dynamic_cast<const engine::RewardedVideoStandIn*>(engine::RewardedVideo::Current());
     if (!video) return;
     const auto answer = video->LastAnswer();
-    engine::JsonValue report = engine::JsonValue::MakeObject();
-    report.Set("requests", video->Requests())
-        .Set("shown", video->Shown())
-        .Set("showing", video->IsShowing())
-        .Set("ready", video->IsReady())
-        .Set("lastAnswer",
-             answer ? engine::JsonValue(engine::VideoAnswerName(*answer)) : engine::JsonValue());
+    engine::JsonValue report = engine::JsonValue::object();
+    report["requests"] = video->Requests();
+    report["shown"] = video->Shown();
+    report["showing"] = video->IsShowing();
+    report["ready"] = video->IsReady();
+    report["lastAnswer"] =
+        answer ? engine::JsonValue(engine::VideoAnswerName(*answer)) : engine::JsonValue();
     if (const auto* scripted = dynamic_cast<const engine::ScriptedRewardedVideo*>(video))
-        report.Set("nextAnswer", engine::VideoAnswerName(scripted->NextAnswer()));
-    out.Set("rewardedVideo", std::move(report));
+        report["nextAnswer"] = engine::VideoAnswerName(scripted->NextAnswer());
+    out["rewardedVideo"] = std::move(report);
 }
 
 }  // namespace
@@ -245,14 +245,14 @@ void ReportGameState(engine::JsonValue& out) {
         ReportRewardedVideo(out);
     }
     if (const SoundManager* sound = SoundManager::Instance()) {
-        out.Set("_soundVolume", sound->SoundVolume())
-            .Set("_bgmMute", sound->BGMMute())
-            .Set("_fxMute", sound->FXMute());
+        out["_soundVolume"] = sound->SoundVolume();
+        out["_bgmMute"] = sound->BGMMute();
+        out["_fxMute"] = sound->FXMute();
     }
     if (const AppInfomation* app = AppInfomation::Instance()) {
-        out.Set("countryCode", CountryName(app->countryCode))
-            .Set("countryIndex", app->countryIndex)
-            .Set("prevCountryIndex", app->prevCountryIndex);
+        out["countryCode"] = CountryName(app->countryCode);
+        out["countryIndex"] = app->countryIndex;
+        out["prevCountryIndex"] = app->prevCountryIndex;
     }
 }
 

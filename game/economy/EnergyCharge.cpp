@@ -135,7 +135,7 @@ void GameManager::ShowEnergyLabel() {
 
 void GameManager::ChargeEnergyAD() {
     if (!ADMobRewardAD::LoadedChargeEnergyAD || ADMobRewardAD::nextADTime >= DateTime::Now()) {
-        OpenADNotReady();
+        if (UIManager* ui = UIManager::Instance()) ui->OpenADNotReadyPopup();
         return;
     }
     ADMobRewardAD::ShowChargeEnergyAD = true;
@@ -152,13 +152,6 @@ engine::Routine GameManager::ShowChargeEnergyADCoroutine() {
     WriteEnergyFullLabel();
     ShowEnergyLabel();
     if (UIManager* ui = UIManager::Instance()) ui->OpenChargeEnergyPopup();
-}
-
-// The lobby's ad-not-ready notice, toggled like every popup.
-void GameManager::OpenADNotReady() {
-    UIManager* ui = UIManager::Instance();
-    if (ui && ui->_adNotReadyPopupObject && ui->_adNotReadyPopupPanel)
-        engine::TogglePopup(*ui->_adNotReadyPopupObject, *ui->_adNotReadyPopupPanel);
 }
 
 }  // namespace game

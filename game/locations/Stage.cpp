@@ -1,4 +1,4 @@
-// Finding a location's props by the names the town builder gives them.
+// Finding a location's props by the names the town builder gives them, and the ground they leave.
 #include "game/locations/Stage.h"
 
 #include "engine/core/GameObject.h"
@@ -26,6 +26,15 @@ void CollectRun(const engine::Transform& root, const char* prefix, std::vector<S
 void Stage::CollectLevelProps() {
     CollectRun(GetTransform(), "等级(", levelProp);
     CollectRun(GetTransform(), "等级 (", levelProp);
+}
+
+bool Stage::IsClearOfShownProps(const glm::vec3& point, float clearance) const {
+    for (const StageProp* prop : levelProp) {
+        if (!prop->GetGameObject().ActiveInHierarchy()) continue;
+        for (const Footprint& footprint : prop->footprints)
+            if (footprint.Covers(point, clearance)) return false;
+    }
+    return true;
 }
 
 }  // namespace game

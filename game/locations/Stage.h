@@ -3,6 +3,8 @@
 
 #include "engine/core/Component.h"
 
+#include <glm/glm.hpp>
+
 #include <vector>
 
 namespace engine {
@@ -25,6 +27,9 @@ public:
     // Appends the props of the children named 等级(1), 等级(2) … and then 等级 (1), 等级 (2) …,
     // each run until a number is missing, as the town builder names them.
     void CollectLevelProps();
+    // Whether a ground point is at least `clearance` away from every prop shown now, so that a
+    // neighbour put down there keeps its ground once the props are cut out of the surface.
+    bool IsClearOfShownProps(const glm::vec3& point, float clearance) const;
 };
 
 }  // namespace game

@@ -16,6 +16,8 @@
 #include "game/locations/Stage.h"
 #include "game/locations/StageProp.h"
 #include "game/text/StringManager.h"
+#include "game/ui/LobbyTexts.h"
+#include "game/ui/LocationSlot.h"
 #include "game/ui/UIManager.h"
 
 #include <array>
@@ -112,7 +114,8 @@ void GameManager::StageSetting() {
         if (ui->lobbyStageInfoThumbnail &&
             s < static_cast<int>(ui->locationThumbnailSprites.size()))
             ui->lobbyStageInfoThumbnail->sprite = ui->locationThumbnailSprites[s];
-        const std::string levelText = fmt::format("等级 {}", level);
+        FormatLevel(_stringBuilder, level);
+        const std::string_view levelText(_stringBuilder.data(), _stringBuilder.size());
         SetTextIf(ui->lobbyStageLevelText, levelText);
         SetTextIf(ui->lobbyStageInfoLevelText, levelText);
         SetGauge(ui->lobbyStageLevelGauge, maxLevel, level);
@@ -121,6 +124,7 @@ void GameManager::StageSetting() {
         if (ui->lobbyStageLevelGaugeImage) ui->lobbyStageLevelGaugeImage->sprite = gaugeSprite;
         if (ui->lobbyStageInfoLevelGaugeImage)
             ui->lobbyStageInfoLevelGaugeImage->sprite = gaugeSprite;
+        ui->StageCorrectSetting();
     }
     StageChange.Invoke();
 }
@@ -165,6 +169,10 @@ void GameManager::StageSelect(int index) {
     }
     SetSelectedStage(index);
     StageSetting();
+    if (UIManager* ui = UIManager::Instance()) {
+        ui->LocationListSetting();
+        ui->OpenStageListPopup();  // closes the list the choice was made in
+    }
 }
 
 bool GameManager::LocationTutorialCanOpen() const {
@@ -196,6 +204,7 @@ void GameManager::EndLocationTutorial() {
         engine::Tweens::Kill(&ui->locationSelectGuideArrow->GetTransform());
         ui->locationSelectGuideArrow->SetActive(false);
     }
+    if (ui && ui->LocationSlotList().size() > 1) ui->LocationSlotList()[1]->ReturnVisitButton();
     if (ui && ui->tutorialBackground) ui->tutorialBackground->SetActive(false);
     engine::Prefs::Current().SetInt("LocationTutorial", 1);
 }

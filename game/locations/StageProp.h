@@ -3,7 +3,11 @@
 
 #include "engine/core/Component.h"
 
+#include "game/scene/Footprint.h"
+
 #include <glm/glm.hpp>
+
+#include <vector>
 
 namespace game {
 
@@ -12,6 +16,7 @@ public:
     glm::vec3 propPosition{0.0f, 0.0f, 0.0f};     // world point the reveal flies to
     glm::vec3 cameraOffset{0.0f, 15.0f, -20.0f};  // from propPosition, in the camera's yaw frame
     float cameraFOV = 40.0f;                      // field of view during the reveal
+    std::vector<Footprint> footprints;            // world ground the prop stands on while shown
 };
 
 }  // namespace game

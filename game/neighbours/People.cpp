@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/Wanderer.h"
@@ -15,6 +16,15 @@
 #include <charconv>
 
 namespace game {
+namespace {
+
+// The props' carves reach out by the crowd's radius; a neighbour's body keeps clear of that, so
+// the ground it is put on is still there once the carves are cut into the surface.
+constexpr float kPlaceClearance = 1.0f;
+// Tries at a random point before giving up; the props leave most of a town free.
+constexpr int kPlaceAttempts = 16;
+
+}  // namespace
 
 int People::IndexFromName(std::string_view name) {
     const std::size_t stop = name.find('.');
@@ -57,17 +67,30 @@ void People::SetWandering(bool wandering) {
 void People::StageInit() {
     const GameManager* gm = GameManager::Instance();
     if (!gm || gm->stages.empty()) return;
-    const float radius = gm->stages[gm->SelectedStage()]->radius;
     SetWandering(false);
     if (peopleAnimator) {
         peopleAnimator->SetBool("isWalking", false);
         peopleAnimator->SetBool("isTexting", false);
     }
-    const float a = engine::Random::Range(-1.0f, 1.0f);
-    const float b = engine::Random::Range(-1.0f, 1.0f);
-    const float y = _thisTransform->Position().y;
-    if (peopleNavAgent) peopleNavAgent->Warp({0.9f * radius * a, y, 0.9f * radius * b});
+    if (peopleNavAgent) peopleNavAgent->Warp(PlaceInTown(*gm->stages[gm->SelectedStage()]));
     SetWandering(true);
+}
+
+glm::vec3 People::PlaceInTown(const Stage& stage) const {
+    const float reach = 0.9f * stage.radius;
+    const float y = _thisTransform->Position().y;
+    glm::vec3 place(0.0f);
+    for (int attempt = 0; attempt < kPlaceAttempts; ++attempt) {
+        const float a = engine::Random::Range(-1.0f, 1.0f);
+        const float b = engine::Random::Range(-1.0f, 1.0f);
+        place = {reach * a, y, reach * b};
+        if (stage.IsClearOfShownProps(place, kPlaceClearance)) return place;
+    }
+    engine::Log::Warning(
+        "'{}' found no ground clear of the props in {} tries; the ground check "
+        "will move it",
+        GetGameObject().Name(), kPlaceAttempts);
+    return place;
 }
 
 engine::Routine People::GroundCheck() {

@@ -6,6 +6,8 @@
 #include "engine/routine/Routine.h"
 #include "game/neighbours/PeopleGrade.h"
 
+#include <glm/glm.hpp>
+
 #include <string_view>
 
 namespace engine {
@@ -16,6 +18,8 @@ class Wanderer;
 }  // namespace engine
 
 namespace game {
+
+class Stage;
 
 class People : public engine::Component {
 public:
@@ -46,6 +50,8 @@ protected:
     void OnDisable() override;
 
 private:
+    // A random point of the town's square, off the ground its shown props stand on.
+    glm::vec3 PlaceInTown(const Stage& stage) const;
     engine::Routine GroundCheck();
     engine::Routine CoinBalloonCheck();
     bool CoinBalloonActive() const;

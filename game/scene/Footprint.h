@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
+
 namespace game {
 
 struct Footprint {
@@ -23,6 +25,18 @@ struct Footprint {
     // Radius of the smallest upright cylinder around the footprint.
     float BoundingRadius() const {
         return kind == Kind::Cylinder ? radius : 0.5f * glm::length(glm::vec2(size.x, size.z));
+    }
+    // Whether a ground point (y ignored) lies on the footprint or within `margin` of it.
+    bool Covers(const glm::vec3& point, float margin) const {
+        const float dx = point.x - center.x;
+        const float dz = point.z - center.z;
+        if (kind == Kind::Cylinder) return std::hypot(dx, dz) <= radius + margin;
+        // Into the box's own axes: the yaw turned them, so turn the offset back.
+        const float yaw = glm::radians(yawDegrees);
+        const float alongX = dx * std::cos(yaw) - dz * std::sin(yaw);
+        const float alongZ = dx * std::sin(yaw) + dz * std::cos(yaw);
+        return std::abs(alongX) <= 0.5f * size.x + margin &&
+               std::abs(alongZ) <= 0.5f * size.z + margin;
     }
 };
 

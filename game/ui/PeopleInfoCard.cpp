@@ -16,18 +16,25 @@ using namespace Style;
 
 void BuildPeopleInfoCard(engine::Scene& scene, engine::Transform& canvas, UIManager& ui) {
     const glm::vec2 size(PopupWidth, 380.0f);
-    const StyledPanel panel = MakePanel(scene, canvas, "PeopleInfoCard", size);
+    const StyledPanel panel = MakePanel(scene, canvas, "lobbyPeopleInfoPopup", size);
     Place(*panel.object, {0.5f, 0.0f}, {0, 260}, size);
 
-    engine::Text& name =
-        MakeLabel(scene, *panel.body, "PeopleInfoName", "", {size.x - 200, 80}, HeadingLabel());
+    engine::Image& portrait =
+        MakeImage(scene, panel.object->GetTransform(), "lobbyPeopleInfoThumbnail",
+                  engine::Sprites::Heart, Palette::Berry, glm::vec2(120));
+    Place(portrait.GetGameObject(), {0.0f, 1.0f}, {110, -110}, glm::vec2(120));
+    ui.lobbyPeopleInfoThumbnail = &portrait;
+
+    engine::Text& name = MakeLabel(scene, *panel.body, "lobbyPeopleInfoNameText", "",
+                                   {size.x - 200, 80}, HeadingLabel());
     Place(name.GetGameObject(), {0.5f, 1.0f}, {-40, -50}, {size.x - 200, 80});
-    engine::Text& speech =
-        MakeLabel(scene, *panel.body, "PeopleInfoSpeech", "", {size.x - 120, 180}, BodyLabel());
+    engine::Text& speech = MakeLabel(scene, *panel.body, "lobbyPeopleInfoSpeechText", "",
+                                     {size.x - 120, 180}, BodyLabel());
     Place(speech.GetGameObject(), {0.5f, 0.0f}, {0, 100}, {size.x - 120, 180});
 
-    const StyledButton close = MakeButton(scene, panel.object->GetTransform(), "PeopleInfoClose",
-                                          "", IconButton(engine::Sprites::Close));
+    const StyledButton close =
+        MakeButton(scene, panel.object->GetTransform(), "lobbyPeopleInfoCloseButton", "",
+                   IconButton(engine::Sprites::Close));
     Place(*close.object, {1.0f, 1.0f}, {-70, -70}, ButtonIcon);
     // The card's toggle closes whichever neighbour it shows.
     close.button->AddListener([&ui] { ui.OpenPeopleInfoPopup(0); });

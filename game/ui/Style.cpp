@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "game/ui/ButtonEffect.h"
 
 #include <algorithm>
 
@@ -38,20 +39,6 @@ Image& AddShadow(engine::Scene& scene, Transform& parent, glm::vec2 size, float 
     shadow.raycastTarget = false;
     Place(shadow.GetGameObject(), kCentre, {0.0f, -drop}, size + kShadowSpread);
     return shadow;
-}
-
-void AddPressEffect(engine::Button& button, Transform& shrinking) {
-    Transform* t = &shrinking;
-    button.onPointerDown.Add([t] {
-        engine::Tweens::Kill(t);
-        engine::Tweens::Scale(*t, PressScale, PressSeconds).SetUnscaled();
-    });
-    button.onPointerUp.Add([t] {
-        engine::Tweens::Kill(t);
-        engine::Tweens::Scale(*t, 1.0f, ReleaseSeconds)
-            .SetEase(engine::Ease::OutBack)
-            .SetUnscaled();
-    });
 }
 
 }  // namespace
@@ -214,7 +201,7 @@ StyledButton MakeButton(engine::Scene& scene, Transform& parent, std::string nam
     button.normalColor = glm::vec4(1.0f);
     button.pressedColor = {0.86f, 0.86f, 0.9f, 1.0f};
     button.disabledColor = {0.78f, 0.78f, 0.82f, 0.75f};
-    AddPressEffect(button, t);
+    root.AddComponent<ButtonEffect>();
     made.button = &button;
     return made;
 }

@@ -89,11 +89,6 @@ inline constexpr float GaugeHeight = 48.0f;
 inline constexpr float CounterHeight = 96.0f;
 inline constexpr float ShadowDrop = 12.0f;  // how far shadows fall below what casts them
 
-// How far a held button shrinks, and how long the press and the bounce back take (seconds).
-inline constexpr float PressScale = 0.93f;
-inline constexpr float PressSeconds = 0.06f;
-inline constexpr float ReleaseSeconds = 0.18f;
-
 // ---- looks -------------------------------------------------------------------------------------
 struct LabelStyle {
     float fontSize = FontBody;
@@ -144,7 +139,7 @@ engine::Text& MakeLabel(engine::Scene& scene, engine::Transform& parent, std::st
                         std::string_view text, glm::vec2 size, const LabelStyle& style = {});
 
 struct StyledButton {
-    engine::GameObject* object = nullptr;  // carries the Button; it shrinks while held
+    engine::GameObject* object = nullptr;  // carries the Button and its ButtonEffect
     engine::Button* button = nullptr;
     engine::Image* face = nullptr;  // the button's colour transition tints it
     engine::Text* label = nullptr;

@@ -38,6 +38,21 @@ class PeopleSlot;
 
 class UIManager : public engine::Singleton<UIManager> {
 public:
+    // ---- lists and marks kept in step with the game (ui/UIManager.cpp) -------------------------
+    // Refreshes every location slot: locked or open, its title, level and gauge, the selection.
+    void LocationListSetting();
+    // Sizes the target row and the stamp row to the selected location's number of targets.
+    void StageCorrectSetting();
+    // Marks the language shown in both option popups.
+    void LanguageMarkInit();
+    // Shows the current gold in the lobby's gold counter.
+    void GoldChange();
+    // Opens or closes the location list; during the location tutorial it points at location 2.
+    void OpenStageListPopup();
+    // The welcome banner's slides are done (or cut short): the play button comes back when
+    // nothing else holds the lobby.
+    void WelcomeEnd();
+
     // ---- shared --------------------------------------------------------------------------------
     fmt::memory_buffer _stringBuilder;                 // one reusable buffer for composed texts
     engine::RectTransform* canvasTransform = nullptr;  // root rectangle; its width is the screen W
@@ -250,6 +265,18 @@ private:
 
 public:
     // ==== end of stage play ====
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+
+private:
+    void BuildLocationList();
+    void ShowMutedSliders();
+    void PlayWelcome();
+    void PointAtSecondLocation();
+    void ArrangeRow(const std::vector<engine::Transform*>& row, int shown) const;
 };
 
 }  // namespace game

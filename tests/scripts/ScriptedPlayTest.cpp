@@ -87,35 +87,35 @@ TEST(GameStateReportTest, ReportsTheManagersFieldsUnderTheirOwnNames) {
 
     engine::JsonValue state;
     ReportGameState(state);
-    ASSERT_EQ(state.GetKind(), engine::JsonValue::Kind::Object);
+    ASSERT_TRUE(state.is_object());
     const auto at = [&](std::string_view key) {
-        const engine::JsonValue* value = state.Get(key);
+        const engine::JsonValue* value = engine::JsonMember(state, key);
         return value ? *value : engine::JsonValue("<missing>");
     };
     EXPECT_EQ(at("_gold"), engine::JsonValue(321));
     EXPECT_EQ(at("mainCamTargetTransform"), engine::JsonValue("12.Neighbour"));
-    EXPECT_EQ(at("targetPeople").ToString(), R"(["3.Neighbour","7.Neighbour"])");
+    EXPECT_EQ(engine::JsonText(at("targetPeople")), R"(["3.Neighbour","7.Neighbour"])");
     EXPECT_EQ(at("selectedPeople"), engine::JsonValue());
     EXPECT_EQ(at("_fxMute"), engine::JsonValue(true));
     EXPECT_EQ(at("countryCode"), engine::JsonValue("Japan"));
     EXPECT_EQ(at("mainCam.fieldOfView"), engine::JsonValue(gm.mainCam->fieldOfView));
     EXPECT_EQ(at("mainCamTransform.position"), engine::JsonValue(gm.mainCamTransform->Position()));
-    EXPECT_EQ(at("_stageLevel").Size(), static_cast<std::size_t>(gm.GetStageCount()));
+    EXPECT_EQ(at("_stageLevel").size(), static_cast<std::size_t>(gm.GetStageCount()));
     EXPECT_EQ(at("_lastEnergyTime"), engine::JsonValue(gm.LastEnergyTime().ToString()));
     for (const char* key :
          {"_energy", "_clearStage", "_selectedStage", "peopleCount", "_isStart", "_isPlay",
           "_isUpgrade", "isScreenShotMode", "correct", "isLocationTutorial", "isPeopleTutorial",
           "_cameraControlEnable", "_soundVolume", "_bgmMute"})
-        EXPECT_NE(state.Get(key), nullptr) << key;
+        EXPECT_NE(engine::JsonMember(state, key), nullptr) << key;
 }
 
 TEST(GameStateReportTest, ManagersNotInTheSceneAddNothing) {
     engine::Runtime runtime;
     runtime.GetScene().CreateObject("Sound").AddComponent<SoundManager>();
     runtime.GetScene().Awaken();
-    engine::JsonValue state = engine::JsonValue::MakeObject();
+    engine::JsonValue state = engine::JsonValue::object();
     ReportGameState(state);
-    EXPECT_EQ(state.ToString(), R"({"_soundVolume":1,"_bgmMute":false,"_fxMute":false})");
+    EXPECT_EQ(engine::JsonText(state), R"({"_soundVolume":1,"_bgmMute":false,"_fxMute":false})");
 }
 
 }  // namespace

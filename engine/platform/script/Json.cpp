@@ -2,65 +2,12 @@
 #include "engine/platform/script/Json.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 namespace engine {
-
-JsonValue::JsonValue(glm::vec2 value) : _kind(Kind::Array) {
-    _items = {JsonValue(value.x), JsonValue(value.y)};
-}
-
-JsonValue::JsonValue(glm::vec3 value) : _kind(Kind::Array) {
-    _items = {JsonValue(value.x), JsonValue(value.y), JsonValue(value.z)};
-}
-
-JsonValue JsonValue::MakeArray() {
-    JsonValue value;
-    value._kind = Kind::Array;
-    return value;
-}
-
-JsonValue JsonValue::MakeObject() {
-    JsonValue value;
-    value._kind = Kind::Object;
-    return value;
-}
-
-double JsonValue::AsNumber() const {
-    return _kind == Kind::Integer ? static_cast<double>(_integer) : _number;
-}
-
-std::size_t JsonValue::Size() const {
-    return _kind == Kind::Array || _kind == Kind::Object ? _items.size() : 0;
-}
-
-JsonValue& JsonValue::Push(JsonValue value) {
-    if (_kind == Kind::Null) _kind = Kind::Array;
-    if (_kind == Kind::Array) _items.push_back(std::move(value));
-    return *this;
-}
-
-JsonValue& JsonValue::Set(std::string_view key, JsonValue value) {
-    if (_kind == Kind::Null) _kind = Kind::Object;
-    if (_kind != Kind::Object) return *this;
-    const auto found = std::find(_keys.begin(), _keys.end(), key);
-    if (found != _keys.end()) {
-        _items[static_cast<std::size_t>(found - _keys.begin())] = std::move(value);
-    } else {
-        _keys.emplace_back(key);
-        _items.push_back(std::move(value));
-    }
-    return *this;
-}
-
-const JsonValue* JsonValue::Get(std::string_view key) const {
-    if (_kind != Kind::Object) return nullptr;
-    const auto found = std::find(_keys.begin(), _keys.end(), key);
-    return found == _keys.end() ? nullptr
-                                : &_items[static_cast<std::size_t>(found - _keys.begin())];
-}
 
 // ---- writing -------------------------------------------------------------------------------
 
@@ -93,14 +40,61 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
-void WriteNumber(double value, bool single, fmt::memory_buffer& out) {
+// The tree keeps every number as a double, so a float reported as 0.1f arrives here as
+// 0.100000001490116…: one a float holds exactly is written as that float.
+void WriteNumber(double value, fmt::memory_buffer& out) {
+    auto to = std::back_inserter(out);
+    const bool single =
+        std::abs(value) <= FLT_MAX && static_cast<double>(static_cast<float>(value)) == value;
     if (!std::isfinite(value)) {
-        fmt::format_to(std::back_inserter(out), "null");
+        fmt::format_to(to, "null");
     } else if (single) {
-        fmt::format_to(std::back_inserter(out), "{}", static_cast<float>(value));
+        fmt::format_to(to, "{}", static_cast<float>(value));
     } else {
-        fmt::format_to(std::back_inserter(out), "{}", value);
+        fmt::format_to(to, "{}", value);
     }
+}
+
+// Escapes of the characters that have a short one; 0 for the rest.
+char ShortEscape(char c) {
+    switch (c) {
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        case '\b':
+            return 'b';
+        case '\f':
+            return 'f';
+        case '\n':
+            return 'n';
+        case '\r':
+            return 'r';
+        case '\t':
+            return 't';
+        default:
+            return 0;
+    }
+}
+
+void WriteArray(const JsonValue& array, fmt::memory_buffer& out) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        if (i > 0) out.push_back(',');
+        WriteJson(array[i], out);
+    }
+    out.push_back(']');
+}
+
+void WriteObject(const JsonValue& object, fmt::memory_buffer& out) {
+    out.push_back('{');
+    for (auto member = object.begin(); member != object.end(); ++member) {
+        if (member != object.begin()) out.push_back(',');
+        WriteJsonString(member.key(), out);
+        out.push_back(':');
+        WriteJson(member.value(), out);
+    }
+    out.push_back('}');
 }
 
 }  // namespace
@@ -112,92 +106,61 @@ void WriteJsonString(std::string_view text, fmt::memory_buffer& out) {
     while (i < text.size()) {
         const char c = text[i];
         const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                fmt::format_to(to, "\\\"");
-                break;
-            case '\\':
-                fmt::format_to(to, "\\\\");
-                break;
-            case '\b':
-                fmt::format_to(to, "\\b");
-                break;
-            case '\f':
-                fmt::format_to(to, "\\f");
-                break;
-            case '\n':
-                fmt::format_to(to, "\\n");
-                break;
-            case '\r':
-                fmt::format_to(to, "\\r");
-                break;
-            case '\t':
-                fmt::format_to(to, "\\t");
-                break;
-            default:
-                if (u < 0x20 || u == 0x7F) {
-                    fmt::format_to(to, "\\u{:04x}", u);
-                } else if (u >= 0x80) {
-                    const std::size_t length = Utf8SequenceLength(text.substr(i));
-                    if (length == 0) {
-                        fmt::format_to(to, "\\ufffd");
-                        ++i;
-                        continue;
-                    }
-                    out.append(text.data() + i, text.data() + i + length);
-                    i += length;
-                    continue;
-                } else {
-                    out.push_back(c);
-                }
+        std::size_t length = 1;
+        if (const char escape = ShortEscape(c)) {
+            out.push_back('\\');
+            out.push_back(escape);
+        } else if (u < 0x20 || u == 0x7F) {
+            fmt::format_to(to, "\\u{:04x}", u);
+        } else if (u < 0x80) {
+            out.push_back(c);
+        } else if ((length = Utf8SequenceLength(text.substr(i))) > 0) {
+            out.append(text.data() + i, text.data() + i + length);
+        } else {
+            fmt::format_to(to, "\\ufffd");
+            length = 1;
         }
-        ++i;
+        i += length;
     }
     out.push_back('"');
 }
 
-void JsonValue::WriteTo(fmt::memory_buffer& out) const {
+void WriteJson(const JsonValue& value, fmt::memory_buffer& out) {
+    using Type = JsonValue::value_t;
     auto to = std::back_inserter(out);
-    switch (_kind) {
-        case Kind::Null:
+    switch (value.type()) {
+        case Type::boolean:
+            fmt::format_to(to, "{}", value.get<bool>());
+            break;
+        case Type::number_integer:
+            fmt::format_to(to, "{}", value.get<std::int64_t>());
+            break;
+        case Type::number_unsigned:
+            fmt::format_to(to, "{}", value.get<std::uint64_t>());
+            break;
+        case Type::number_float:
+            WriteNumber(value.get<double>(), out);
+            break;
+        case Type::string:
+            WriteJsonString(value.get_ref<const std::string&>(), out);
+            break;
+        case Type::array:
+            WriteArray(value, out);
+            break;
+        case Type::object:
+            WriteObject(value, out);
+            break;
+        case Type::null:
+        case Type::binary:     // only binary formats read these; no report holds one
+        case Type::discarded:  // what a refused read leaves; never kept
             fmt::format_to(to, "null");
-            break;
-        case Kind::Bool:
-            fmt::format_to(to, "{}", _bool ? "true" : "false");
-            break;
-        case Kind::Integer:
-            fmt::format_to(to, "{}", _integer);
-            break;
-        case Kind::Number:
-            WriteNumber(_number, _single, out);
-            break;
-        case Kind::String:
-            WriteJsonString(_string, out);
-            break;
-        case Kind::Array:
-            out.push_back('[');
-            for (std::size_t i = 0; i < _items.size(); ++i) {
-                if (i > 0) out.push_back(',');
-                _items[i].WriteTo(out);
-            }
-            out.push_back(']');
-            break;
-        case Kind::Object:
-            out.push_back('{');
-            for (std::size_t i = 0; i < _items.size(); ++i) {
-                if (i > 0) out.push_back(',');
-                WriteJsonString(_keys[i], out);
-                out.push_back(':');
-                _items[i].WriteTo(out);
-            }
-            out.push_back('}');
             break;
     }
 }
 
-std::string JsonValue::ToString() const {
+std::string JsonText(const JsonValue& value) {
     fmt::memory_buffer out;
-    WriteTo(out);
+    WriteJson(value, out);
     return fmt::to_string(out);
 }
 
@@ -205,274 +168,90 @@ std::string JsonValue::ToString() const {
 
 namespace {
 
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : _text(text) {}
+struct TooDeep {};
 
-    std::optional<JsonValue> ReadDocument(std::string* error) {
-        std::optional<JsonValue> value = ReadValue(0);
-        if (value) {
-            SkipSpace();
-            if (_at != _text.size()) Fail("text after the value");
-        }
-        if (!_error.empty()) {
-            if (error) *error = fmt::format("{} at offset {}", _error, _failAt);
-            return std::nullopt;
-        }
-        return value;
-    }
-
-private:
-    static constexpr int MaxDepth = 64;
-
-    std::nullopt_t Fail(std::string_view why) {
-        if (_error.empty()) {
-            _error = why;
-            _failAt = _at;
-        }
-        return std::nullopt;
-    }
-
-    void SkipSpace() {
-        while (_at < _text.size() && (_text[_at] == ' ' || _text[_at] == '\t' ||
-                                      _text[_at] == '\n' || _text[_at] == '\r'))
-            ++_at;
-    }
-
-    bool Consume(std::string_view word) {
-        if (_text.substr(_at, word.size()) != word) return false;
-        _at += word.size();
-        return true;
-    }
-
-    std::optional<JsonValue> ReadValue(int depth) {
-        if (depth > MaxDepth) return Fail("nesting too deep");
-        SkipSpace();
-        if (_at >= _text.size()) return Fail("a value is missing");
-        const char c = _text[_at];
-        if (c == '{') return ReadObject(depth);
-        if (c == '[') return ReadArray(depth);
-        if (c == '"') {
-            std::optional<std::string> text = ReadString();
-            if (!text) return std::nullopt;
-            return JsonValue(std::move(*text));
-        }
-        if (Consume("true")) return JsonValue(true);
-        if (Consume("false")) return JsonValue(false);
-        if (Consume("null")) return JsonValue();
-        if (c == '-' || (c >= '0' && c <= '9')) return ReadNumber();
-        return Fail("not a JSON value");
-    }
-
-    std::optional<JsonValue> ReadObject(int depth) {
-        ++_at;  // {
-        JsonValue object = JsonValue::MakeObject();
-        SkipSpace();
-        if (Consume("}")) return object;
-        while (true) {
-            SkipSpace();
-            if (_at >= _text.size() || _text[_at] != '"') return Fail("a member name is missing");
-            std::optional<std::string> key = ReadString();
-            if (!key) return std::nullopt;
-            SkipSpace();
-            if (!Consume(":")) return Fail("':' is missing");
-            std::optional<JsonValue> value = ReadValue(depth + 1);
-            if (!value) return std::nullopt;
-            object.Set(*key, std::move(*value));
-            SkipSpace();
-            if (Consume("}")) return object;
-            if (!Consume(",")) return Fail("',' or '}' is missing");
-        }
-    }
-
-    std::optional<JsonValue> ReadArray(int depth) {
-        ++_at;  // [
-        JsonValue array = JsonValue::MakeArray();
-        SkipSpace();
-        if (Consume("]")) return array;
-        while (true) {
-            std::optional<JsonValue> value = ReadValue(depth + 1);
-            if (!value) return std::nullopt;
-            array.Push(std::move(*value));
-            SkipSpace();
-            if (Consume("]")) return array;
-            if (!Consume(",")) return Fail("',' or ']' is missing");
-        }
-    }
-
-    bool ReadHex4(unsigned& out) {
-        if (_at + 4 > _text.size()) return false;
-        const char* first = _text.data() + _at;
-        const auto [end, ec] = std::from_chars(first, first + 4, out, 16);
-        if (ec != std::errc() || end != first + 4) return false;
-        _at += 4;
-        return true;
-    }
-
-    static void AppendUtf8(unsigned code, std::string& out) {
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
-
-    bool ReadEscape(std::string& out) {
-        if (_at >= _text.size()) return false;
-        const char c = _text[_at++];
-        switch (c) {
-            case '"':
-                out.push_back('"');
-                return true;
-            case '\\':
-                out.push_back('\\');
-                return true;
-            case '/':
-                out.push_back('/');
-                return true;
-            case 'b':
-                out.push_back('\b');
-                return true;
-            case 'f':
-                out.push_back('\f');
-                return true;
-            case 'n':
-                out.push_back('\n');
-                return true;
-            case 'r':
-                out.push_back('\r');
-                return true;
-            case 't':
-                out.push_back('\t');
-                return true;
-            case 'u':
-                break;
-            default:
-                return false;
-        }
-        unsigned code = 0;
-        if (!ReadHex4(code)) return false;
-        if (code >= 0xD800 && code <= 0xDBFF) {  // a pair's high half: the low half follows
-            unsigned low = 0;
-            if (!Consume("\\u") || !ReadHex4(low) || low < 0xDC00 || low > 0xDFFF) return false;
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-        } else if (code >= 0xDC00 && code <= 0xDFFF) {
-            return false;
-        }
-        AppendUtf8(code, out);
-        return true;
-    }
-
-    std::optional<std::string> ReadString() {
-        ++_at;  // "
-        std::string out;
-        while (_at < _text.size()) {
-            const char c = _text[_at];
-            if (c == '"') {
-                ++_at;
-                return out;
-            }
-            if (static_cast<unsigned char>(c) < 0x20) return Fail("a control character in a text");
-            ++_at;
-            if (c != '\\') {
-                out.push_back(c);
-            } else if (!ReadEscape(out)) {
-                return Fail("a bad escape in a text");
-            }
-        }
-        return Fail("a text is not closed");
-    }
-
-    std::optional<JsonValue> ReadNumber() {
-        const std::size_t start = _at;
-        const auto digits = [&] {
-            const std::size_t from = _at;
-            while (_at < _text.size() && _text[_at] >= '0' && _text[_at] <= '9') ++_at;
-            return _at - from;
-        };
-        if (_text[_at] == '-') ++_at;
-        const std::size_t whole = digits();
-        if (whole == 0) return Fail("a number has no digits");
-        if (whole > 1 && _text[_at - whole] == '0') return Fail("a number starts with 0");
-        bool integer = true;
-        if (_at < _text.size() && _text[_at] == '.') {
-            ++_at;
-            integer = false;
-            if (digits() == 0) return Fail("no digits after the decimal point");
-        }
-        if (_at < _text.size() && (_text[_at] == 'e' || _text[_at] == 'E')) {
-            ++_at;
-            integer = false;
-            if (_at < _text.size() && (_text[_at] == '+' || _text[_at] == '-')) ++_at;
-            if (digits() == 0) return Fail("no digits in the exponent");
-        }
-        const char* first = _text.data() + start;
-        const char* last = _text.data() + _at;
-        if (integer) {
-            std::int64_t value = 0;
-            const auto [end, ec] = std::from_chars(first, last, value);
-            if (ec == std::errc() && end == last) return JsonValue(value);
-        }
-        double value = 0.0;
-        const auto [end, ec] = std::from_chars(first, last, value);
-        if (ec != std::errc() || end != last || !std::isfinite(value))
-            return Fail("a number out of range");
-        return JsonValue(value);
-    }
-
-    std::string_view _text;
-    std::size_t _at = 0;
-    std::string _error;
-    std::size_t _failAt = 0;
-};
-
-bool NumbersEqual(const JsonValue& a, const JsonValue& b) {
-    if (a.GetKind() == JsonValue::Kind::Integer && b.GetKind() == JsonValue::Kind::Integer)
-        return a.AsInteger() == b.AsInteger();
-    const double x = a.AsNumber();
-    const double y = b.AsNumber();
-    const double scale = std::max({1.0, std::abs(x), std::abs(y)});
-    return std::abs(x - y) <= 1e-6 * scale;
+// The library's messages open with their own identifier ("[json.exception.parse_error.101] ");
+// a script's reader wants only what was wrong and where.
+std::string ReasonOf(const nlohmann::json::exception& failure) {
+    const std::string_view what = failure.what();
+    const std::size_t close = what.find("] ");
+    return std::string(close == std::string_view::npos ? what : what.substr(close + 2));
 }
 
 }  // namespace
 
-std::optional<JsonValue> JsonValue::Parse(std::string_view text, std::string* error) {
-    return JsonReader(text).ReadDocument(error);
+std::optional<JsonValue> ParseJson(std::string_view text, std::string* error) {
+    const auto refuseDeep = [](int depth, nlohmann::json::parse_event_t event, JsonValue&) {
+        const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                           event == nlohmann::json::parse_event_t::array_start;
+        if (opens && depth >= MaxJsonDepth) throw TooDeep{};
+        return true;
+    };
+    try {
+        return JsonValue::parse(text, refuseDeep);
+    } catch (const nlohmann::json::exception& failure) {
+        if (error) *error = ReasonOf(failure);
+    } catch (const TooDeep&) {
+        if (error) *error = fmt::format("nesting deeper than {} arrays and objects", MaxJsonDepth);
+    }
+    return std::nullopt;
 }
 
-bool operator==(const JsonValue& a, const JsonValue& b) {
-    if (a.IsNumber() && b.IsNumber()) return NumbersEqual(a, b);
-    if (a._kind != b._kind) return false;
-    switch (a._kind) {
-        case JsonValue::Kind::Null:
-            return true;
-        case JsonValue::Kind::Bool:
-            return a._bool == b._bool;
-        case JsonValue::Kind::String:
-            return a._string == b._string;
-        case JsonValue::Kind::Object:
-            if (a._items.size() != b._items.size()) return false;
-            for (std::size_t i = 0; i < a._items.size(); ++i) {
-                const JsonValue* other = b.Get(a._keys[i]);
-                if (!other || !(a._items[i] == *other)) return false;
-            }
-            return true;
-        case JsonValue::Kind::Array:
-            return a._items == b._items;
-        default:
-            return false;
+// ---- comparing -----------------------------------------------------------------------------
+
+namespace {
+
+bool IsNegative(const JsonValue& integer) {
+    return integer.is_number_integer() && !integer.is_number_unsigned() &&
+           integer.get<std::int64_t>() < 0;
+}
+
+// Integers exactly, across the signed and unsigned kinds the reader makes.
+bool IntegersEqual(const JsonValue& a, const JsonValue& b) {
+    if (IsNegative(a) != IsNegative(b)) return false;
+    if (IsNegative(a)) return a.get<std::int64_t>() == b.get<std::int64_t>();
+    return a.get<std::uint64_t>() == b.get<std::uint64_t>();
+}
+
+bool NumbersEqual(const JsonValue& a, const JsonValue& b) {
+    if (a.is_number_integer() && b.is_number_integer()) return IntegersEqual(a, b);
+    const double x = a.get<double>();
+    const double y = b.get<double>();
+    const double scale = std::max({1.0, std::abs(x), std::abs(y)});
+    return std::abs(x - y) <= 1e-6 * scale;
+}
+
+bool ArraysEqual(const JsonValue& a, const JsonValue& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!JsonEqual(a[i], b[i])) return false;
+    return true;
+}
+
+// Members in any order: two reports are the same whatever order their fields were set in.
+bool ObjectsEqual(const JsonValue& a, const JsonValue& b) {
+    if (a.size() != b.size()) return false;
+    for (auto member = a.begin(); member != a.end(); ++member) {
+        const JsonValue* other = JsonMember(b, member.key());
+        if (!other || !JsonEqual(member.value(), *other)) return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool JsonEqual(const JsonValue& a, const JsonValue& b) {
+    if (a.is_number() && b.is_number()) return NumbersEqual(a, b);
+    if (a.type() != b.type()) return false;
+    if (a.is_array()) return ArraysEqual(a, b);
+    if (a.is_object()) return ObjectsEqual(a, b);
+    return a == b;
+}
+
+const JsonValue* JsonMember(const JsonValue& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    const auto found = object.find(key);
+    return found == object.end() ? nullptr : &*found;
 }
 
 }  // namespace engine

@@ -1,88 +1,64 @@
 // The JSON lines scripted play prints (state, object, screen and preference reports) and the
-// values its `expect` lines compare against: a small value tree, a writer and a reader.
+// values its `expect` lines compare against. The value tree and the reader are nlohmann-json's
+// ordered tree, so a report lists its members in the order they were set. The writer is our
+// own: reports carry floats, and a float is written with the digits a float needs ("0.1",
+// "40"), where the library would write every digit of the double it became ("40.0",
+// "0.10000000149011612"). Text that is not UTF-8 is written with U+FFFD, byte by byte, instead
+// of stopping the report.
 #pragma once
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
 
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace engine {
 
-class JsonValue {
-public:
-    enum class Kind { Null, Bool, Integer, Number, String, Array, Object };
+using JsonValue = nlohmann::ordered_json;
 
-    JsonValue() = default;  // null
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool value) : _kind(Kind::Bool), _bool(value) {}
-    JsonValue(int value) : JsonValue(static_cast<std::int64_t>(value)) {}
-    JsonValue(std::int64_t value) : _kind(Kind::Integer), _integer(value) {}
-    JsonValue(double value) : _kind(Kind::Number), _number(value) {}
-    // Written with the digits a float needs, so 0.1f reads "0.1" and not "0.10000000149".
-    JsonValue(float value) : _kind(Kind::Number), _number(value), _single(true) {}
-    JsonValue(std::string_view value) : _kind(Kind::String), _string(value) {}
-    JsonValue(const char* value) : JsonValue(std::string_view(value)) {}
-    JsonValue(std::string value) : _kind(Kind::String), _string(std::move(value)) {}
-    // Vectors are arrays of their components: [x, y] and [x, y, z].
-    JsonValue(glm::vec2 value);
-    JsonValue(glm::vec3 value);
+// Deepest nesting of arrays and objects a read value may have: the writer and the comparison
+// walk a value recursively, and a script line of a million '[' must not end the run.
+inline constexpr int MaxJsonDepth = 64;
 
-    static JsonValue MakeArray();
-    static JsonValue MakeObject();
-
-    Kind GetKind() const { return _kind; }
-    bool IsNull() const { return _kind == Kind::Null; }
-    bool IsNumber() const { return _kind == Kind::Integer || _kind == Kind::Number; }
-    bool AsBool() const { return _bool; }
-    double AsNumber() const;
-    std::int64_t AsInteger() const { return _integer; }
-    const std::string& AsString() const { return _string; }
-
-    // ---- arrays and objects ----------------------------------------------------------------
-    // Elements of an array, or the number of members of an object.
-    std::size_t Size() const;
-    const JsonValue& At(std::size_t index) const { return _items[index]; }
-    // Appends to an array (a null turns into an empty array first).
-    JsonValue& Push(JsonValue value);
-    // Sets a member of an object, keeping the order members were first set in (a null turns
-    // into an empty object first). Returns *this, so reports read as one chain.
-    JsonValue& Set(std::string_view key, JsonValue value);
-    // Null when this is no object or has no such member.
-    const JsonValue* Get(std::string_view key) const;
-    const std::string& KeyAt(std::size_t index) const { return _keys[index]; }
-
-    // One line of JSON, no spaces. Texts are escaped; bytes that are not UTF-8 become U+FFFD;
-    // numbers that JSON cannot hold (NaN, infinities) are written as null.
-    void WriteTo(fmt::memory_buffer& out) const;
-    std::string ToString() const;
-
-    // Reads one JSON value (surrounding white space allowed); nullopt with the reason and the
-    // offset in `error` when the text is not exactly one value.
-    static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr);
-
-    // Same kind and contents; numbers compare by value (an integer equals the same number), and
-    // where either is not an integer to six significant digits, since reports carry floats.
-    friend bool operator==(const JsonValue& a, const JsonValue& b);
-
-private:
-    Kind _kind = Kind::Null;
-    bool _bool = false;
-    std::int64_t _integer = 0;
-    double _number = 0.0;
-    bool _single = false;
-    std::string _string;
-    std::vector<JsonValue> _items;   // array elements, or object member values
-    std::vector<std::string> _keys;  // object member names, parallel to _items
-};
+// One line of JSON, no spaces. Texts are escaped; bytes that are not UTF-8 become \ufffd; a
+// number a float holds exactly is written with the shortest digits that read back as that
+// float, any other with the shortest that read back as the double; numbers JSON cannot hold
+// (NaN, infinities) are written as null.
+void WriteJson(const JsonValue& value, fmt::memory_buffer& out);
+std::string JsonText(const JsonValue& value);
 
 // Appends text as a quoted JSON string.
 void WriteJsonString(std::string_view text, fmt::memory_buffer& out);
 
+// Reads one JSON value (surrounding white space allowed); nullopt with the reason and where in
+// `error` when the text is not exactly one value or nests deeper than MaxJsonDepth.
+std::optional<JsonValue> ParseJson(std::string_view text, std::string* error = nullptr);
+
+// Same kind and contents; numbers compare by value (an integer equals the same number), and
+// where either is not an integer to six significant digits, since reports carry floats.
+bool JsonEqual(const JsonValue& a, const JsonValue& b);
+
+// The member of that name; null when the value is no object or has no such member.
+const JsonValue* JsonMember(const JsonValue& object, std::string_view key);
+
 }  // namespace engine
+
+// Vectors are arrays of their components: [x, y] and [x, y, z].
+template <>
+struct nlohmann::adl_serializer<glm::vec2> {
+    template <class Json>
+    static void to_json(Json& out, glm::vec2 value) {
+        out = Json::array({value.x, value.y});
+    }
+};
+
+template <>
+struct nlohmann::adl_serializer<glm::vec3> {
+    template <class Json>
+    static void to_json(Json& out, glm::vec3 value) {
+        out = Json::array({value.x, value.y, value.z});
+    }
+};

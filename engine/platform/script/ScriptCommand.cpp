@@ -197,7 +197,7 @@ bool ParseExpect(Words& words, ScriptCommand& out, std::string& error) {
         return false;
     }
     std::string why;
-    std::optional<JsonValue> expected = JsonValue::Parse(value, &why);
+    std::optional<JsonValue> expected = ParseJson(value, &why);
     if (!expected) {
         error = fmt::format("'{}' is no JSON value ({}); texts go in double quotes", value, why);
         return false;
@@ -205,7 +205,7 @@ bool ParseExpect(Words& words, ScriptCommand& out, std::string& error) {
     const bool ordered = out.compare != ExpectCompare::Equal &&
                          out.compare != ExpectCompare::NotEqual &&
                          out.compare != ExpectCompare::Contains;
-    if (ordered && !expected->IsNumber()) {
+    if (ordered && !expected->is_number()) {
         error = fmt::format("'{}' orders numbers only", compare);
         return false;
     }

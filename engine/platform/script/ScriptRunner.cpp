@@ -38,7 +38,7 @@ JsonValue NameOrNull(std::string_view name) {
 }
 
 std::string Describe(const JsonValue* value) {
-    return value ? value->ToString() : std::string("nothing");
+    return value ? JsonText(*value) : std::string("nothing");
 }
 
 }  // namespace
@@ -165,7 +165,7 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& error) {
 
 bool ScriptRunner::Print(JsonValue value) {
     _last = std::move(value);
-    _out << _last.ToString() << '\n' << std::flush;
+    _out << JsonText(_last) << '\n' << std::flush;
     return true;
 }
 
@@ -275,9 +275,9 @@ bool ScriptRunner::QueryState(JsonValue& out, std::string& error) const {
         error = "this run has no game state to report";
         return false;
     }
-    out = JsonValue::MakeObject();
+    out = JsonValue::object();
     _hooks.state(out);
-    out.Set("applicationFocus", _runtime.HasFocus());
+    out["applicationFocus"] = _runtime.HasFocus();
     return true;
 }
 
@@ -289,15 +289,15 @@ bool ScriptRunner::ReportObject(const std::string& pathOrName, std::string& erro
     }
     // A button's label is a text below it: report that when the object has none of its own.
     const Text* text = object->GetComponentInChildren<Text>(true);
-    JsonValue report = JsonValue::MakeObject();
-    report.Set("path", pathOrName)
-        .Set("name", object->Name())
-        .Set("activeSelf", object->ActiveSelf())
-        .Set("activeInHierarchy", object->ActiveInHierarchy())
-        .Set("layer", object->Layer())
-        .Set("layerName", NameOrNull(Layers::LayerToName(object->Layer())))
-        .Set("position", object->GetTransform().Position())
-        .Set("text", text ? JsonValue(text->GetText()) : JsonValue());
+    JsonValue report = JsonValue::object();
+    report["path"] = pathOrName;
+    report["name"] = object->Name();
+    report["activeSelf"] = object->ActiveSelf();
+    report["activeInHierarchy"] = object->ActiveInHierarchy();
+    report["layer"] = object->Layer();
+    report["layerName"] = NameOrNull(Layers::LayerToName(object->Layer()));
+    report["position"] = object->GetTransform().Position();
+    report["text"] = text ? JsonValue(text->GetText()) : JsonValue();
     return Print(std::move(report));
 }
 
@@ -309,15 +309,15 @@ bool ScriptRunner::ReportScreen(const std::string& name, std::string& error) {
     }
     ScreenSpot spot;
     if (!ScreenSpotOf(*object, spot, error)) return false;
-    JsonValue report = JsonValue::MakeObject();
-    report.Set("name", name)
-        .Set("x", spot.point.x)
-        .Set("y", spot.point.y)
-        .Set("depth", spot.depth)
-        .Set("interface", spot.onInterface)
-        .Set("inFront", spot.inFront)
-        .Set("onScreen", spot.onScreen)
-        .Set("active", object->ActiveInHierarchy());
+    JsonValue report = JsonValue::object();
+    report["name"] = name;
+    report["x"] = spot.point.x;
+    report["y"] = spot.point.y;
+    report["depth"] = spot.depth;
+    report["interface"] = spot.onInterface;
+    report["inFront"] = spot.inFront;
+    report["onScreen"] = spot.onScreen;
+    report["active"] = object->ActiveInHierarchy();
     return Print(std::move(report));
 }
 
@@ -339,12 +339,12 @@ bool ScriptRunner::SetPref(const ScriptCommand& command) {
 
 void ScriptRunner::ReportPref(const std::string& key) {
     const PreferenceStore& prefs = _runtime.Prefs();
-    JsonValue report = JsonValue::MakeObject();
-    report.Set("key", key)
-        .Set("exists", prefs.HasKey(key))
-        .Set("int", prefs.GetInt(key))
-        .Set("float", prefs.GetFloat(key))
-        .Set("text", prefs.GetString(key));
+    JsonValue report = JsonValue::object();
+    report["key"] = key;
+    report["exists"] = prefs.HasKey(key);
+    report["int"] = prefs.GetInt(key);
+    report["float"] = prefs.GetFloat(key);
+    report["text"] = prefs.GetString(key);
     Print(std::move(report));
 }
 
@@ -379,20 +379,20 @@ const JsonValue* ScriptRunner::Lookup(const JsonValue& root, std::string_view pa
     while (!path.empty()) {
         const JsonValue* next = nullptr;
         std::size_t used = 0;
-        if (value->GetKind() == JsonValue::Kind::Object) {
+        if (value->is_object()) {
             // The longest run of dotted parts that names a member.
             std::size_t end = path.size();
-            while (!(next = value->Get(path.substr(0, end))) && end > 0) {
+            while (!(next = JsonMember(*value, path.substr(0, end))) && end > 0) {
                 end = path.rfind('.', end - 1);
                 if (end == std::string_view::npos) break;
             }
             used = end;
-        } else if (value->GetKind() == JsonValue::Kind::Array) {
+        } else if (value->is_array()) {
             used = std::min(path.find('.'), path.size());
             std::size_t index = 0;
             const char* last = path.data() + used;
             const auto [end, ec] = std::from_chars(path.data(), last, index);
-            if (ec == std::errc() && end == last && index < value->Size()) next = &value->At(index);
+            if (ec == std::errc() && end == last && index < value->size()) next = &(*value)[index];
         }
         if (!next) return nullptr;
         value = next;
@@ -418,35 +418,35 @@ int ScriptRunner::Expect(const ScriptCommand& command, std::string& error) {
     bool holds = false;
     switch (command.compare) {
         case ExpectCompare::Equal:
-            holds = actual && *actual == expected;
+            holds = actual && JsonEqual(*actual, expected);
             break;
         case ExpectCompare::NotEqual:
-            holds = actual && !(*actual == expected);
+            holds = actual && !JsonEqual(*actual, expected);
             break;
         case ExpectCompare::Contains:
-            if (actual && actual->GetKind() == JsonValue::Kind::String &&
-                expected.GetKind() == JsonValue::Kind::String) {
-                holds = actual->AsString().find(expected.AsString()) != std::string::npos;
-            } else if (actual && actual->GetKind() == JsonValue::Kind::Array) {
-                for (std::size_t i = 0; i < actual->Size() && !holds; ++i)
-                    holds = actual->At(i) == expected;
+            if (actual && actual->is_string() && expected.is_string()) {
+                holds = actual->get_ref<const std::string&>().find(
+                            expected.get_ref<const std::string&>()) != std::string::npos;
+            } else if (actual && actual->is_array()) {
+                for (std::size_t i = 0; i < actual->size() && !holds; ++i)
+                    holds = JsonEqual((*actual)[i], expected);
             }
             break;
         default: {
-            if (!actual || !actual->IsNumber()) break;
-            const double a = actual->AsNumber();
-            const double b = expected.AsNumber();
+            if (!actual || !actual->is_number()) break;
+            const double a = actual->get<double>();
+            const double b = expected.get<double>();
             holds = (command.compare == ExpectCompare::Less && a < b) ||
                     (command.compare == ExpectCompare::LessOrEqual &&
-                     (a <= b || *actual == expected)) ||
+                     (a <= b || JsonEqual(*actual, expected))) ||
                     (command.compare == ExpectCompare::Greater && a > b) ||
                     (command.compare == ExpectCompare::GreaterOrEqual &&
-                     (a >= b || *actual == expected));
+                     (a >= b || JsonEqual(*actual, expected)));
         }
     }
     if (holds) return ScriptExitOk;
     error = fmt::format("expected {} {} {}, found {}", path, CompareText(command.compare),
-                        expected.ToString(), Describe(actual));
+                        JsonText(expected), Describe(actual));
     return ScriptExitExpectation;
 }
 

@@ -19,7 +19,7 @@ bool IsComment(std::string_view line) {
 }
 
 std::string AsInserted(const JsonValue& value) {
-    return value.GetKind() == JsonValue::Kind::String ? value.AsString() : value.ToString();
+    return value.is_string() ? value.get<std::string>() : JsonText(value);
 }
 
 }  // namespace

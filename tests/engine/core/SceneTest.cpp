@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,97 @@ TEST_F(SceneLifeCycle, UnknownSceneIndexKeepsTheCurrentScene) {
     scene.LoadSceneNow(7);
     EXPECT_EQ(scene.ActiveSceneIndex(), 0);
     EXPECT_NE(scene.Find("only"), nullptr);
+}
+
+// Destroying by every route (queued, queued then at once, a child and then its parent, and again
+// after the scene has tidied its lists) takes out exactly the destroyed, in the same callback
+// order, and leaves the others updating in scene order.
+TEST_F(SceneLifeCycle, DestructionsByEveryRouteLeaveTheRestUpdatingInOrder) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& b = scene.CreateObject("b");
+    GameObject& b1 = scene.CreateObject("b1", &b.GetTransform());
+    GameObject& c = scene.CreateObject("c");
+    GameObject& d = scene.CreateObject("d");
+    GameObject& e = scene.CreateObject("e");
+    GameObject& f = scene.CreateObject("f");
+    for (GameObject* object : {&a, &b, &b1, &c, &d, &e, &f}) Add(*object, object->Name());
+    scene.Awaken();
+    Frames(1);
+    journal.clear();
+
+    scene.Destroy(b1);
+    scene.Destroy(b);
+    scene.Destroy(d);
+    scene.DestroyImmediate(d);
+    EXPECT_EQ(journal, (Journal{"d.OnDisable", "d.OnDestroy"}));
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (Journal{"a.Update", "c.Update", "e.Update", "f.Update", "b1.OnDisable",
+                                "b1.OnDestroy", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(scene.ObjectCount(), 4u);
+    EXPECT_EQ(scene.FindByName("b1"), nullptr);
+
+    journal.clear();
+    scene.Destroy(a);
+    scene.DestroyImmediate(f);
+    Add(scene.CreateObject("g"), "g");
+    Frames(2);
+    EXPECT_EQ(journal, (Journal{"f.OnDisable", "f.OnDestroy", "g.Awake", "g.OnEnable", "g.Start",
+                                "c.Update", "e.Update", "g.Update", "a.OnDisable", "a.OnDestroy",
+                                "c.Update", "e.Update", "g.Update"}));
+    EXPECT_EQ(scene.ObjectCount(), 3u);
+    ASSERT_EQ(scene.Roots().size(), 3u);
+    EXPECT_EQ(scene.Roots()[2]->GetGameObject().Name(), "g");
+}
+
+// Runs a check of the scene from its own OnDestroy.
+class LastLook : public Component {
+public:
+    explicit LastLook(std::function<void()> look) : look(std::move(look)) {}
+    std::function<void()> look;
+
+protected:
+    void OnDestroy() override { look(); }
+};
+
+// Roots taken down earlier in the same batch are gone for lookups made from a later OnDestroy,
+// whether the batch is a scene load or a frame's destroy queue; the survivors keep their order.
+TEST_F(SceneLifeCycle, RootsTakenDownInABatchAreGoneForLaterLookups) {
+    struct Case {
+        const char* what;
+        bool load;  // else: the destroy queue, destroyed last root first
+    };
+    for (const Case& c : {Case{"scene load", true}, Case{"destroy queue", false}}) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        std::vector<std::string> seen;
+        s.RegisterScene(0, [&](Scene& built) {
+            built.CreateObject("first");
+            built.CreateObject("service");
+            built.CreateObject("second");
+            GameObject& last = built.CreateObject("last");
+            last.AddComponent<LastLook>([&] {
+                for (const char* name : {"first", "service", "second"})
+                    seen.push_back(std::string(name) +
+                                   (built.FindByName(name) ? " there" : " gone"));
+            });
+        });
+        s.RegisterScene(1, [](Scene& built) { built.CreateObject("next"); });
+        s.LoadSceneNow(0);
+        s.DontDestroyOnLoad(*s.Find("service"));
+        if (c.load) {
+            s.LoadSceneNow(1);
+        } else {
+            for (const char* name : {"last", "second", "first"}) s.Destroy(*s.Find(name));
+            s.EndFrame();
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"first gone", "service there", "second gone"}));
+        std::vector<std::string> roots;
+        for (const Transform* root : s.Roots()) roots.push_back(root->GetGameObject().Name());
+        EXPECT_EQ(roots, c.load ? (std::vector<std::string>{"service", "next"})
+                                : (std::vector<std::string>{"service"}));
+        EXPECT_EQ(s.ObjectCount(), roots.size());
+    }
 }
 
 TEST(Layers, NamesAndNumbersAgree) {

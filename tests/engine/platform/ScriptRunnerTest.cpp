@@ -44,7 +44,16 @@ namespace {
 
 // ---- JSON ------------------------------------------------------------------------------------
 
+// An object with its members set in this order.
+JsonValue ObjectOf(std::initializer_list<std::pair<const char*, JsonValue>> members) {
+    JsonValue object = JsonValue::object();
+    for (const auto& [key, value] : members) object[key] = value;
+    return object;
+}
+
 TEST(ScriptJson, WritesEscapedOneLineJson) {
+    JsonValue overwritten = ObjectOf({{"b", 1}, {"a", JsonValue::array()}});
+    overwritten["b"] = 2;
     struct Case {
         JsonValue value;
         std::string text;
@@ -54,73 +63,93 @@ TEST(ScriptJson, WritesEscapedOneLineJson) {
         {JsonValue(true), "true"},
         {JsonValue(-42), "-42"},
         {JsonValue(0.1f), "0.1"},
+        {JsonValue(40.0f), "40"},
         {JsonValue(2.5), "2.5"},
+        {JsonValue(0.1), "0.1"},
+        {JsonValue(1.0 / 3.0), "0.3333333333333333"},
         {JsonValue(std::numeric_limits<double>::quiet_NaN()), "null"},
         {JsonValue(std::numeric_limits<float>::infinity()), "null"},
         {JsonValue("say \"hi\"\\"), R"("say \"hi\"\\")"},
         {JsonValue("a\nb\tc\r\b\f"), R"("a\nb\tc\r\b\f")"},
-        {JsonValue(std::string("\x01\x1f", 2)), R"("\u0001\u001f")"},
+        {JsonValue(std::string("\x01\x1f\x7f", 3)), R"("\u0001\u001f\u007f")"},
         {JsonValue("等级 (1)"), "\"等级 (1)\""},
         {JsonValue("bad \xff byte, cut \xe7\xad"), R"("bad \ufffd byte, cut \ufffd\ufffd")"},
         {JsonValue(glm::vec3(1.5f, -2.0f, 0.25f)), "[1.5,-2,0.25]"},
-        {JsonValue::MakeObject().Set("b", 1).Set("a", JsonValue::MakeArray()).Set("b", 2),
-         R"({"b":2,"a":[]})"},
+        {JsonValue(glm::vec2(0.1f, 3.0f)), "[0.1,3]"},
+        {overwritten, R"({"b":2,"a":[]})"},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.value.ToString(), c.text);
+    for (const Case& c : cases) EXPECT_EQ(JsonText(c.value), c.text);
 }
 
 TEST(ScriptJson, ReadsBackWhatItWrites) {
-    JsonValue nested = JsonValue::MakeObject();
-    nested.Set("mainCam.fieldOfView", 40.0f)
-        .Set("names", JsonValue::MakeArray().Push("12.Neighbour").Push("quote \" \\ \n"))
-        .Set("empty", JsonValue::MakeObject())
-        .Set("big", JsonValue(std::int64_t{999'999'999'999}))
-        .Set("none", JsonValue());
-    const std::optional<JsonValue> back = JsonValue::Parse(nested.ToString());
+    const JsonValue nested = ObjectOf({
+        {"mainCam.fieldOfView", 40.0f},
+        {"names", JsonValue::array({"12.Neighbour", "quote \" \\ \n"})},
+        {"empty", JsonValue::object()},
+        {"big", std::int64_t{999'999'999'999}},
+        {"none", JsonValue()},
+    });
+    const std::optional<JsonValue> back = ParseJson(JsonText(nested));
     ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(*back, nested);
-    EXPECT_EQ(back->ToString(), nested.ToString());
+    EXPECT_TRUE(JsonEqual(*back, nested)) << JsonText(*back);
+    EXPECT_EQ(JsonText(*back), JsonText(nested));
 
-    const std::optional<JsonValue> escapes = JsonValue::Parse(R"("\u00e9\ud83d\ude00\/")");
+    const std::optional<JsonValue> escapes = ParseJson(R"("\u00e9\ud83d\ude00\/")");
     ASSERT_TRUE(escapes.has_value());
-    EXPECT_EQ(escapes->AsString(), "é\xF0\x9F\x98\x80/");
+    EXPECT_EQ(escapes->get<std::string>(), "é\xF0\x9F\x98\x80/");
 }
 
 TEST(ScriptJson, RefusesWhatIsNotExactlyOneValue) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* why;
     };
     const Case cases[] = {
-        {"", "missing"},
-        {"1 2", "after the value"},
-        {"\"open", "not closed"},
-        {R"("\x")", "bad escape"},
-        {R"("\ud800")", "bad escape"},
-        {"012", "starts with 0"},
-        {"1.", "decimal point"},
-        {"[1,]", "not a JSON value"},
-        {"{\"a\" 1}", "':'"},
-        {"hello", "not a JSON value"},
-        {"1e999", "out of range"},
+        {"", "end of input"},
+        {"1 2", "expected end of input"},
+        {"\"open", "missing closing quote"},
+        {R"("\x")", "after backslash"},
+        {R"("\ud800")", "surrogate"},
+        {"012", "expected end of input"},
+        {"1.", "after '.'"},
+        {"[1,]", "unexpected ']'"},
+        {"{\"a\" 1}", "expected ':'"},
+        {"hello", "invalid literal"},
+        {"1e999", "overflow"},
         {"\"tab\tinside\"", "control character"},
+        {"\"bad \xff byte\"", "UTF-8"},
+        {std::string(65, '[') + std::string(65, ']'), "deeper than 64"},
     };
     for (const Case& c : cases) {
         std::string error;
-        EXPECT_FALSE(JsonValue::Parse(c.text, &error).has_value()) << c.text;
+        EXPECT_FALSE(ParseJson(c.text, &error).has_value()) << c.text;
         EXPECT_NE(error.find(c.why), std::string::npos) << c.text << " → " << error;
+        EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
     }
-    std::string deep(100, '[');
-    EXPECT_FALSE(JsonValue::Parse(deep + std::string(100, ']')).has_value());
+    const std::string deepest = std::string(64, '[') + std::string(64, ']');
+    EXPECT_TRUE(ParseJson(deepest).has_value()) << "64 levels are still read";
 }
 
 TEST(ScriptJson, NumbersCompareByValueAtFloatPrecision) {
-    EXPECT_EQ(JsonValue(3), JsonValue(3.0));
-    EXPECT_EQ(JsonValue(0.1f), JsonValue(0.1));
-    EXPECT_FALSE(JsonValue(999'999'999) == JsonValue(999'999'998));
-    EXPECT_FALSE(JsonValue(1.0) == JsonValue(1.001));
-    EXPECT_FALSE(JsonValue(1) == JsonValue("1"));
-    EXPECT_FALSE(JsonValue::MakeArray().Push(1) == JsonValue::MakeArray().Push(1).Push(2));
+    struct Case {
+        JsonValue a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {JsonValue(3), JsonValue(3.0), true},
+        {JsonValue(0.1f), JsonValue(0.1), true},
+        {JsonValue(100000.0f), JsonValue(100000.1), true},  // 1e-6 of the larger
+        {JsonValue(999'999'999), JsonValue(999'999'998), false},
+        {JsonValue(1.0), JsonValue(1.001), false},
+        {JsonValue(1), JsonValue("1"), false},
+        {JsonValue(std::uint64_t{18'446'744'073'709'551'615u}), JsonValue(-1), false},
+        {*ParseJson("7"), JsonValue(7), true},  // read as unsigned, set as signed
+        {JsonValue::array({1}), JsonValue::array({1, 2}), false},
+        {ObjectOf({{"a", 1}, {"b", 2}}), ObjectOf({{"b", 2}, {"a", 1.0}}), true},
+        {ObjectOf({{"a", 1}}), ObjectOf({{"b", 1}}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(JsonEqual(c.a, c.b), c.equal) << JsonText(c.a) << " vs " << JsonText(c.b);
 }
 
 // ---- reading lines ---------------------------------------------------------------------------
@@ -232,11 +261,12 @@ TEST(ScriptLines, RefuseMalformedLinesWithTheReason) {
 }
 
 TEST(ScriptLookup, TakesTheLongestDottedKeyAndArrayIndices) {
-    JsonValue state = JsonValue::MakeObject();
-    state.Set("mainCamTransform.position", glm::vec3(1, 2, 3))
-        .Set("mainCamTransform", "not this one")
-        .Set("_stageLevel", JsonValue::MakeArray().Push(4).Push(7))
-        .Set("a", JsonValue::MakeObject().Set("b.c", JsonValue::MakeObject().Set("d", true)));
+    const JsonValue state = ObjectOf({
+        {"mainCamTransform.position", glm::vec3(1, 2, 3)},
+        {"mainCamTransform", "not this one"},
+        {"_stageLevel", JsonValue::array({4, 7})},
+        {"a", ObjectOf({{"b.c", ObjectOf({{"d", true}})}})},
+    });
     struct Case {
         const char* path;
         std::optional<JsonValue> found;
@@ -256,7 +286,7 @@ TEST(ScriptLookup, TakesTheLongestDottedKeyAndArrayIndices) {
         const JsonValue* value = ScriptRunner::Lookup(state, c.path);
         ASSERT_EQ(value != nullptr, c.found.has_value()) << c.path;
         if (value) {
-            EXPECT_EQ(*value, *c.found) << c.path;
+            EXPECT_TRUE(JsonEqual(*value, *c.found)) << c.path << ": " << JsonText(*value);
         }
     }
 }
@@ -289,10 +319,10 @@ protected:
     ScriptRunnerTest() {
         Screen::SetSize(540, 960);
         hooks.state = [this](JsonValue& out) {
-            out.Set("_gold", runtime.Prefs().GetInt("Gold"))
-                .Set("mainCam.fieldOfView", 40.0f)
-                .Set("targetPeople", JsonValue::MakeArray().Push("12.Neighbour"))
-                .Set("mainCamTargetTransform", JsonValue());
+            out["_gold"] = runtime.Prefs().GetInt("Gold");
+            out["mainCam.fieldOfView"] = 40.0f;
+            out["targetPeople"] = JsonValue::array({"12.Neighbour"});
+            out["mainCamTargetTransform"] = JsonValue();
         };
         hooks.loadScene = [this](Runtime& rt) {
             ++loads;
@@ -349,7 +379,7 @@ protected:
         std::string line;
         while (std::getline(lines, line)) {
             std::string why;
-            std::optional<JsonValue> value = JsonValue::Parse(line, &why);
+            std::optional<JsonValue> value = ParseJson(line, &why);
             EXPECT_TRUE(value.has_value()) << line << ": " << why;
             if (value) values.push_back(std::move(*value));
         }
@@ -381,15 +411,15 @@ TEST_F(ScriptRunnerTest, ObjectReportsActivityLayerPositionAndText) {
         << err.str();
     const std::vector<JsonValue> lines = Printed();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(*lines[0].Get("name"), JsonValue("StartButton"));
-    EXPECT_EQ(*lines[0].Get("activeInHierarchy"), JsonValue(true));
-    EXPECT_EQ(*lines[0].Get("layerName"), JsonValue("Default"));
-    EXPECT_EQ(*lines[0].Get("text"), JsonValue("Start \"now\""));
-    EXPECT_EQ(*lines[1].Get("activeSelf"), JsonValue(false));
-    EXPECT_EQ(*lines[1].Get("text"), JsonValue());
-    EXPECT_EQ(*lines[2].Get("layer"), JsonValue(Layers::People));
-    EXPECT_EQ(*lines[2].Get("layerName"), JsonValue("People"));
-    EXPECT_EQ(*lines[2].Get("position"), JsonValue(glm::vec3(0.0f)));
+    EXPECT_EQ(lines[0].at("name"), JsonValue("StartButton"));
+    EXPECT_EQ(lines[0].at("activeInHierarchy"), JsonValue(true));
+    EXPECT_EQ(lines[0].at("layerName"), JsonValue("Default"));
+    EXPECT_EQ(lines[0].at("text"), JsonValue("Start \"now\""));
+    EXPECT_EQ(lines[1].at("activeSelf"), JsonValue(false));
+    EXPECT_EQ(lines[1].at("text"), JsonValue());
+    EXPECT_EQ(lines[2].at("layer"), JsonValue(Layers::People));
+    EXPECT_EQ(lines[2].at("layerName"), JsonValue("People"));
+    EXPECT_EQ(lines[2].at("position"), JsonValue(glm::vec3(0.0f)));
 }
 
 TEST_F(ScriptRunnerTest, ScreenFindsInterfaceRectsAndWorldPointsThroughTheMainCamera) {
@@ -403,18 +433,18 @@ TEST_F(ScriptRunnerTest, ScreenFindsInterfaceRectsAndWorldPointsThroughTheMainCa
     const Want wants[] = {
         {true, true, true}, {false, true, true}, {false, true, true}, {false, false, false}};
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(*lines[i].Get("interface"), JsonValue(wants[i].onInterface)) << i;
-        EXPECT_EQ(*lines[i].Get("inFront"), JsonValue(wants[i].inFront)) << i;
-        EXPECT_EQ(*lines[i].Get("onScreen"), JsonValue(wants[i].onScreen)) << i;
+        EXPECT_EQ(lines[i].at("interface"), JsonValue(wants[i].onInterface)) << i;
+        EXPECT_EQ(lines[i].at("inFront"), JsonValue(wants[i].inFront)) << i;
+        EXPECT_EQ(lines[i].at("onScreen"), JsonValue(wants[i].onScreen)) << i;
     }
     // The middle of the button's rect; a neighbour is aimed at at its middle, a lamp at its
     // foot, below the centre.
-    EXPECT_NEAR(lines[0].Get("x")->AsNumber(), ButtonCentre.x, 0.01);
-    EXPECT_NEAR(lines[0].Get("y")->AsNumber(), ButtonCentre.y, 0.01);
-    EXPECT_NEAR(lines[1].Get("x")->AsNumber(), ScreenCentre.x, 0.01);
-    EXPECT_NEAR(lines[1].Get("y")->AsNumber(), ScreenCentre.y, 0.01);
-    EXPECT_NEAR(lines[1].Get("depth")->AsNumber(), 10.0, 1e-4);
-    EXPECT_LT(lines[2].Get("y")->AsNumber(), ScreenCentre.y - 10.0);
+    EXPECT_NEAR(lines[0].at("x").get<double>(), ButtonCentre.x, 0.01);
+    EXPECT_NEAR(lines[0].at("y").get<double>(), ButtonCentre.y, 0.01);
+    EXPECT_NEAR(lines[1].at("x").get<double>(), ScreenCentre.x, 0.01);
+    EXPECT_NEAR(lines[1].at("y").get<double>(), ScreenCentre.y, 0.01);
+    EXPECT_NEAR(lines[1].at("depth").get<double>(), 10.0, 1e-4);
+    EXPECT_LT(lines[2].at("y").get<double>(), ScreenCentre.y - 10.0);
 }
 
 TEST_F(ScriptRunnerTest, TapsPressesAndTapsOnNamedObjectsReachTheGame) {
@@ -465,11 +495,10 @@ TEST_F(ScriptRunnerTest, PreferencesAreSetDeletedAndReadOfEveryKind) {
         << err.str();
     const std::vector<JsonValue> lines = Printed();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].ToString(),
-              R"({"key":"Gold","exists":true,"int":1500,"float":0,"text":""})");
-    EXPECT_EQ(*lines[1].Get("float"), JsonValue(0.25));
-    EXPECT_EQ(*lines[2].Get("text"), JsonValue("Anna  Lee"));
-    EXPECT_EQ(*lines[3].Get("exists"), JsonValue(false));
+    EXPECT_EQ(JsonText(lines[0]), R"({"key":"Gold","exists":true,"int":1500,"float":0,"text":""})");
+    EXPECT_EQ(lines[1].at("float"), JsonValue(0.25));
+    EXPECT_EQ(lines[2].at("text"), JsonValue("Anna  Lee"));
+    EXPECT_EQ(lines[3].at("exists"), JsonValue(false));
     EXPECT_FALSE(runtime.Prefs().HasKey("Gold"));
     EXPECT_EQ(runtime.Prefs().GetString("Name"), "Anna  Lee");
 }
@@ -490,7 +519,7 @@ TEST_F(ScriptRunnerTest, StatePrintsWhatTheHookReportsAndExpectChecksIt) {
     ASSERT_EQ(Run(script), ScriptExitOk) << err.str();
     const std::vector<JsonValue> lines = Printed();
     ASSERT_EQ(lines.size(), 2u) << "expect prints nothing";
-    EXPECT_EQ(lines[0].ToString(),
+    EXPECT_EQ(JsonText(lines[0]),
               R"({"_gold":120,"mainCam.fieldOfView":40,"targetPeople":["12.Neighbour"],)"
               R"("mainCamTargetTransform":null,"applicationFocus":true})");
 }
@@ -562,11 +591,14 @@ TEST_F(ScriptRunnerTest, WithoutTheGameTheGameQueriesFail) {
 
 TEST_F(ScriptRunnerTest, RestartBuildsTheSceneAgainAndKeepsTheStoreAndTheClock) {
     ASSERT_EQ(Run("pref Gold int 77\nadvance 0.5\n"), 0) << err.str();
+    // Renamed, not remembered by address: a rebuilt button may be given the old one's memory.
     GameObject* before = runtime.GetScene().FindByName("StartButton");
+    ASSERT_NE(before, nullptr);
+    before->SetName("StartButton before the restart");
     const DateTime clock = DateTime::Now();
     ASSERT_EQ(Run("restart\nexpect state._gold == 77\npress StartButton\n"), 0) << err.str();
     EXPECT_EQ(loads, 1);
-    EXPECT_NE(runtime.GetScene().FindByName("StartButton"), before);
+    EXPECT_EQ(runtime.GetScene().FindByName("StartButton before the restart"), nullptr);
     EXPECT_EQ(clicks, 1);
     EXPECT_GE(DateTime::Now(), clock);
     EXPECT_LT((DateTime::Now() - clock).TotalSeconds(), 0.1);

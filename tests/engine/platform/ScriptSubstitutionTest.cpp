@@ -12,12 +12,12 @@ namespace {
 class ScriptSubstitution : public ::testing::Test {
 protected:
     ScriptSubstitution() {
-        state = JsonValue::MakeObject();
-        state.Set("_gold", 120)
-            .Set("mainCam.fieldOfView", 40.5f)
-            .Set("peopleOnScreen", JsonValue::MakeArray().Push("12.Neighbour").Push("3.Neighbour"))
-            .Set("mainCamTargetTransform", JsonValue())
-            .Set("_isPlay", false);
+        state = JsonValue::object();
+        state["_gold"] = 120;
+        state["mainCam.fieldOfView"] = 40.5f;
+        state["peopleOnScreen"] = JsonValue::array({"12.Neighbour", "3.Neighbour"});
+        state["mainCamTargetTransform"] = JsonValue();
+        state["_isPlay"] = false;
     }
 
     StateSource Source() {

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/ui/ButtonEffect.h"
 #include "game/ui/Style.h"
 #include "tests/engine/render/GlTestSupport.h"
 #include "tests/support/SceneFixture.h"
@@ -75,7 +76,7 @@ TEST_F(StyledControls, ButtonShrinksAndDarkensWhileHeldThenClicks) {
 
     Input::Feed().PointerDown(canvas->CanvasToScreen({0, 0}));
     Frames(12);
-    EXPECT_NEAR(go.object->GetTransform().LocalScale().x, Style::PressScale, 0.005f);
+    EXPECT_NEAR(go.object->GetTransform().LocalScale().x, game::ButtonEffect::PressedScale, 0.005f);
     const glm::u8vec3 held = At(face);
     EXPECT_LT(held.r + 12, static_cast<int>(std::round(Style::Palette::ButtonPrimary.r * 255)));
     EXPECT_LT(At(rim).r, 80) << "the shrunk button no longer reaches " << rim.x;

@@ -1,5 +1,6 @@
 // One offscreen OpenGL renderer per flavour for the whole test run, made the first time a test
-// asks (SDL's offscreen driver on Mesa's software renderer), plus colour checks for pictures.
+// asks (SDL's offscreen driver on Mesa's software renderer) and closed when the run ends, plus
+// colour checks for pictures.
 #pragma once
 
 #include "engine/render/Picture.h"
@@ -14,24 +15,50 @@
 
 namespace engine::test {
 
-// Null with the reason when no context of that flavour can be made on this machine.
-inline OffscreenGl* SharedGl(GlFlavour flavour, std::string& whyNot) {
+// The offscreen renderers the tests share, one per flavour. They are closed when the test run
+// ends (a test environment's tear-down), while SDL and Mesa are still up: closing them in the
+// process's static destruction could come after the libraries' own statics are gone.
+class SharedGlContexts : public ::testing::Environment {
+public:
+    // Registered with the test run on first use; the run owns it.
+    static SharedGlContexts& Instance() {
+        static SharedGlContexts* const instance = [] {
+            auto* made = new SharedGlContexts;
+            ::testing::AddGlobalTestEnvironment(made);
+            return made;
+        }();
+        return *instance;
+    }
+
+    // Null with the reason when no context of that flavour can be made on this machine.
+    OffscreenGl* Get(GlFlavour flavour, std::string& whyNot) {
+        Entry& entry = _entries[flavour];
+        if (!entry.tried) {
+            entry.tried = true;
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+            entry.gl = OffscreenGl::Create(entry.whyNot, flavour);
+        }
+        whyNot = entry.whyNot;
+        return entry.gl.get();
+    }
+
+    void TearDown() override { _entries.clear(); }
+
+private:
+    SharedGlContexts() = default;
+
     struct Entry {
-        OffscreenGl* gl = nullptr;
+        std::unique_ptr<OffscreenGl> gl;
         std::string whyNot;
         bool tried = false;
     };
-    static std::map<GlFlavour, Entry> entries;
-    Entry& entry = entries[flavour];
-    if (!entry.tried) {
-        entry.tried = true;
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-        // Kept until the process ends: GL objects must not outlive the library statics.
-        entry.gl = OffscreenGl::Create(entry.whyNot, flavour).release();
-    }
-    whyNot = entry.whyNot;
-    return entry.gl;
+    std::map<GlFlavour, Entry> _entries;
+};
+
+// Made the first time a test asks; null with the reason when there can be none.
+inline OffscreenGl* SharedGl(GlFlavour flavour, std::string& whyNot) {
+    return SharedGlContexts::Instance().Get(flavour, whyNot);
 }
 
 inline const char* FlavourName(GlFlavour flavour) {

@@ -3,13 +3,16 @@
 #include "engine/time/DateTime.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Runtime.h"
 #include "engine/time/Clock.h"
+#include "tests/support/WarningLog.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -48,21 +51,7 @@ private:
     std::string _old;
 };
 
-// Collects warnings while alive, instead of printing them.
-class WarningLog {
-public:
-    WarningLog() {
-        _previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
-            if (level == engine::LogLevel::Warning) lines.emplace_back(line);
-        });
-    }
-    ~WarningLog() { engine::Log::SetSink(std::move(_previous)); }
-
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink _previous;
-};
+using engine::test::WarningLog;
 
 DateTime Unix(std::int64_t seconds, std::int64_t ticks = 0) {
     return DateTime::FromUnixTicks(seconds * Second + ticks);
@@ -392,19 +381,64 @@ TEST(DateTime, FromLocalClampsInvalidPartsWithAWarning) {
     EXPECT_EQ(DateTime::FromLocal(2026, 12, 1, 0, 0, 0), DateTime::FromLocal(2026, 13, 1, 0, 0, 0));
 }
 
-TEST(DateTime, ArithmeticStopsAtTheSupportedRange) {
+// Arithmetic past either end of the range stops at that end. The warning comes once for each
+// cause and end, and again only after the same cause has given a date-time in range.
+TEST(DateTime, ArithmeticStopsAtTheSupportedRangeWarningOncePerCause) {
+    constexpr std::int64_t huge = std::numeric_limits<std::int64_t>::max();
+    const DateTime max = DateTime::MaxValue();
+    const DateTime min = DateTime::MinValue();
+    const TimeSpan tick = TimeSpan::FromTicks(1);
+    const DateTime epoch = *DateTime::Parse("1970-01-01T00:00:00Z");
+    struct Step {
+        const char* what;
+        std::function<DateTime()> compute;
+        DateTime expected;
+        bool warns;
+    };
+    const Step steps[] = {
+        {"in range: arms the sum's warning", [&] { return max - tick; }, max - tick, false},
+        {"one tick past the end", [&] { return max + tick; }, max, true},
+        {"the longest span past the end", [&] { return max + TimeSpan::MaxValue(); }, max, false},
+        {"past the start: the other end", [&] { return min - TimeSpan::MaxValue(); }, min, true},
+        {"past the start again", [&] { return min + TimeSpan::MinValue(); }, min, false},
+        {"back in range", [&] { return min + tick; }, min + tick, false},
+        {"past the end once more", [&] { return max + tick; }, max, true},
+        {"in range: arms the ticks' warning", [] { return DateTime::FromUnixTicks(0); }, epoch,
+         false},
+        {"ticks past the end", [] { return DateTime::FromUnixTicks(huge); }, max, true},
+        {"ticks past the start", [] { return DateTime::FromUnixTicks(-huge); }, min, true},
+        {"ticks past the start again", [] { return DateTime::FromUnixTicks(-huge - 1); }, min,
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const WarningLog log;
+        EXPECT_EQ(step.compute(), step.expected);
+        EXPECT_EQ(log.lines.size(), step.warns ? 1u : 0u);
+    }
+    EXPECT_EQ(max - min, TimeSpan::FromTicks(max.UnixTicks() - min.UnixTicks()));
+}
+
+// A game left running at the last supported instant writes the range warning once, not once a
+// frame; a clock set back in range and then to the end again warns once more.
+TEST(DateTime, ClockHeldAtTheEndWarnsOnceNotEveryFrame) {
+    engine::Runtime runtime;
     const WarningLog log;
-    const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
-    EXPECT_EQ(DateTime::MaxValue() + TimeSpan::FromTicks(1), DateTime::MaxValue());
-    EXPECT_EQ(DateTime::MaxValue() + TimeSpan::MaxValue(), DateTime::MaxValue());
-    EXPECT_EQ(DateTime::MinValue() - TimeSpan::MaxValue(), DateTime::MinValue());
-    EXPECT_EQ(DateTime::MinValue() + TimeSpan::MinValue(), DateTime::MinValue());
-    EXPECT_EQ(DateTime::FromUnixTicks(huge), DateTime::MaxValue());
-    EXPECT_EQ(DateTime::FromUnixTicks(-huge), DateTime::MinValue());
-    EXPECT_EQ(
-        DateTime::MaxValue() - DateTime::MinValue(),
-        TimeSpan::FromTicks(DateTime::MaxValue().UnixTicks() - DateTime::MinValue().UnixTicks()));
-    EXPECT_EQ(log.lines.size(), 6u);
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) runtime.RunFrame(1.0f / 60.0f);
+    };
+    runtime.Manual()->Set(Unix(1798043460));
+    frames(10);
+    runtime.Manual()->Set(DateTime::MaxValue());
+    frames(120);
+    EXPECT_EQ(engine::Clock::Current().Now(), DateTime::MaxValue());
+    EXPECT_EQ(log.lines.size(), 1u);
+    runtime.Manual()->Set(Unix(1798043460));
+    frames(10);
+    runtime.Manual()->Set(DateTime::MaxValue() - TimeSpan::FromSeconds(1));
+    frames(120);
+    EXPECT_EQ(engine::Clock::Current().Now(), DateTime::MaxValue());
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 TEST(DateTime, ArithmeticAndOrdering) {

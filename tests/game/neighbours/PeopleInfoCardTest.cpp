@@ -59,7 +59,7 @@ TEST_F(PeopleInfoCard, TheCloseButtonDoesTheSame) {
     driver.Tap(ScreenPointOf(*person));
     ASSERT_TRUE(UIManager::Instance()->IsPeopleInfoPopupOpen());
     driver.Advance(1.0);
-    ASSERT_TRUE(driver.Press("PeopleInfoClose")) << driver.LastError();
+    ASSERT_TRUE(driver.Press("lobbyPeopleInfoCloseButton")) << driver.LastError();
     EXPECT_FALSE(UIManager::Instance()->IsPeopleInfoPopupOpen());
     EXPECT_EQ(gm.mainCamTargetTransform, nullptr);
 }

@@ -33,12 +33,12 @@ protected:
     // The neighbour a tap would reach nearest the middle of the screen now, as the state report
     // names it (so a test needs no neighbour that one seed happened to place); null if none.
     People* NeighbourOnScreen() {
-        engine::JsonValue state = engine::JsonValue::MakeObject();
+        engine::JsonValue state = engine::JsonValue::object();
         ReportGameState(state);
-        const engine::JsonValue* names = state.Get("peopleOnScreen");
-        if (!names || names->Size() == 0) return nullptr;
+        const engine::JsonValue* names = engine::JsonMember(state, "peopleOnScreen");
+        if (!names || !names->is_array() || names->empty()) return nullptr;
         for (People* person : GameManager::Instance()->people)
-            if (person->GetGameObject().Name() == names->At(0).AsString()) return person;
+            if (person->GetGameObject().Name() == names->at(0).get<std::string>()) return person;
         return nullptr;
     }
 
