@@ -8,6 +8,7 @@
 #include "engine/ui/Popup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/GameManager.h"
+#include "game/play/StagePlayControls.h"
 #include "game/text/StringChange.h"
 #include "game/ui/UIManager.h"
 
@@ -28,6 +29,7 @@ void BuildInterfaceLayout(engine::Scene& scene, engine::Transform& canvas, UIMan
     if (energy && video)
         BindEnergyControls(ui, *energy->GetComponent<engine::Button>(),
                            *video->GetComponent<engine::Button>());
+    if (GameManager* gm = GameManager::Instance()) BindStagePlayControls(scene, ui, *gm);
 }
 
 // The energy counter opens the charge-energy popup; both video buttons ask for the refill video.

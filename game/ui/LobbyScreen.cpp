@@ -220,8 +220,6 @@ void BuildStartButton(engine::Scene& scene, engine::Transform& lobby, UIManager&
     look.icon = Sprites::Play;
     const StyledButton start = MakeStringButton(scene, lobby, "gamePlayButton", "GameStart", look);
     Place(*start.object, kBottom, {0, 360}, look.size);
-    // A stage play starts with later work; until then the button only shows where it is.
-    ShowDisabled(*start.button);
     ui.gamePlayButton = start.object;
 }
 

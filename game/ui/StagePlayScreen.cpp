@@ -1,7 +1,7 @@
 // The stage play display (the clock, the target's portrait, the row of targets, the hint and
 // extra-time videos, the pick panel) and its popups: the options and the three results. All of
-// it waits hidden until a stage play starts; its operations come with the stage play work, so
-// its buttons show disabled until then.
+// it waits hidden until a stage play starts; BindStagePlayControls wires its buttons to their
+// operations once it is laid out.
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -26,11 +26,9 @@ constexpr glm::vec2 kTop{0.5f, 1.0f};
 constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kSlotSize{160.0f, 160.0f};
 
-StyledButton DisabledButton(engine::Scene& scene, engine::Transform& parent, std::string name,
-                            std::string_view id, const ButtonStyle& look) {
-    StyledButton made = MakeStringButton(scene, parent, std::move(name), id, look);
-    ShowDisabled(*made.button);
-    return made;
+StyledButton PlayButton(engine::Scene& scene, engine::Transform& parent, std::string name,
+                        std::string_view id, const ButtonStyle& look) {
+    return MakeStringButton(scene, parent, std::move(name), id, look);
 }
 
 // A video button of the stage play: an icon and the countdown until the next video.
@@ -76,7 +74,16 @@ void BuildClock(engine::Scene& scene, engine::Transform& game, UIManager& ui) {
     ButtonStyle optionLook = IconButton(Sprites::Gear);
     const StyledButton option = MakeButton(scene, game, "gameOptionButton", "", optionLook);
     Place(*option.object, {1.0f, 1.0f}, {-90, -110}, optionLook.size);
-    ShowDisabled(*option.button);
+
+    // The seconds a pick adds or takes float up from the clock.
+    LabelStyle changeLook = NumberLabel();
+    changeLook.fontSize = FontHeading;
+    engine::Text& change = MakeLabel(scene, game, "stageTimeChangeText", "", {200, 90}, changeLook);
+    Place(change.GetGameObject(), kTop, {250, -200}, {200, 90});
+    change.Reserve(8);
+    change.raycastTarget = false;
+    change.GetGameObject().SetActive(false);
+    ui.stageTimeChangeText = &change;
 }
 
 // The portrait of the neighbour sought, and the row of targets with one slot to copy from.
@@ -127,11 +134,15 @@ void BuildPickPanel(engine::Scene& scene, engine::Transform& game, UIManager& ui
     face.sprite = Sprites::Rounded;
     face.color = Palette::Chip;
     const StyledButton pick =
-        DisabledButton(scene, panel.GetTransform(), "pickButton", "Pick", PositiveButton());
+        PlayButton(scene, panel.GetTransform(), "pickButton", "Pick", PositiveButton());
     Place(*pick.object, {0.5f, 0.5f}, {230, 0}, ButtonRegular);
-    const StyledButton cancel = DisabledButton(scene, panel.GetTransform(), "pickCancleButton",
-                                               "PickCancle", NeutralButton());
+    const StyledButton cancel =
+        PlayButton(scene, panel.GetTransform(), "pickCancleButton", "PickCancle", NeutralButton());
     Place(*cancel.object, {0.5f, 0.5f}, {-230, 0}, ButtonRegular);
+    // It fades in when the camera reaches a neighbour and takes presses only once fully shown.
+    engine::CanvasGroup& fade = panel.AddComponent<engine::CanvasGroup>();
+    fade.SetAlpha(0.0f);
+    fade.blocksRaycasts = false;
     panel.SetActive(false);
     ui.pickPanel = &panel;
 }
@@ -168,12 +179,12 @@ void BuildClearPopup(engine::Scene& scene, engine::Transform& canvas, UIManager&
     ui.clearCorrectParticle = {&sparkle};
 
     const StyledButton claim =
-        DisabledButton(scene, body, "getClearRewardButton", "GetReward", PositiveButton());
+        PlayButton(scene, body, "getClearRewardButton", "GetReward", PositiveButton());
     Place(*claim.object, kBottom, {-230, 90}, ButtonRegular);
     ButtonStyle triple = SecondaryButton();
     triple.icon = Sprites::Play;
     const StyledButton video =
-        DisabledButton(scene, body, "viewADClearRewardButton", "WatchVideo", triple);
+        PlayButton(scene, body, "viewADClearRewardButton", "WatchVideo", triple);
     Place(*video.object, kBottom, {230, 90}, ButtonRegular);
     ui._gameClearPopupObject = popup.object;
     ui._gameClearPopupPanel = &popup.panel.object->GetTransform();
@@ -199,7 +210,7 @@ void BuildContinuePopup(engine::Scene& scene, engine::Transform& canvas, UIManag
     ButtonStyle look = SecondaryButton();
     look.size = ButtonWide;
     look.icon = Sprites::Play;
-    const StyledButton video = DisabledButton(scene, body, "stageContinueButton", "Continue", look);
+    const StyledButton video = PlayButton(scene, body, "stageContinueButton", "Continue", look);
     Place(*video.object, kBottom, {0, 90}, look.size);
     ui._gameContinuePopupObject = popup.object;
     ui._gameContinuePopupPanel = &popup.panel.object->GetTransform();
@@ -209,10 +220,10 @@ void BuildDefeatPopup(engine::Scene& scene, engine::Transform& canvas, UIManager
     const glm::vec2 size(PopupWidth, 640);
     const StyledPopup popup = MakeFieldPopup(scene, canvas, "gameDefeat", size, "StageOver");
     engine::Transform& body = *popup.panel.body;
-    const StyledButton retry = DisabledButton(scene, body, "retryButton", "Retry", PrimaryButton());
+    const StyledButton retry = PlayButton(scene, body, "retryButton", "Retry", PrimaryButton());
     Place(*retry.object, kBottom, {-230, 90}, ButtonRegular);
     const StyledButton lobby =
-        DisabledButton(scene, body, "goToLobbyButton", "GoLobby", NeutralButton());
+        PlayButton(scene, body, "goToLobbyButton", "GoLobby", NeutralButton());
     Place(*lobby.object, kBottom, {230, 90}, ButtonRegular);
     ui._gameDefeatPopupObject = popup.object;
     ui._gameDefeatPopupPanel = &popup.panel.object->GetTransform();
@@ -243,7 +254,7 @@ void BuildStagePlayPopups(engine::Scene& scene, engine::Transform& canvas, UIMan
     ui.gameOptionBGMHandle = option.bgmHandle;
     ui.gameOptionLanguageMarks = option.languageMarks;
     const StyledButton giveUp =
-        DisabledButton(scene, *option.popup.panel.body, "giveUpButton", "GiveUp", NeutralButton());
+        PlayButton(scene, *option.popup.panel.body, "giveUpButton", "GiveUp", NeutralButton());
     Place(*giveUp.object, kBottom, {0, 70}, ButtonRegular);
     BuildClearPopup(scene, canvas, ui);
     BuildContinuePopup(scene, canvas, ui);
