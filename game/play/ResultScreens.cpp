@@ -77,8 +77,6 @@ void UIManager::GameEnd() {
         .OnComplete([&portrait] {
             // The pose the next intro starts from.
             portrait.GetGameObject().SetActive(false);
-            if (auto* rect = portrait.GetGameObject().GetComponent<engine::RectTransform>())
-                rect->SetPivot({0.5f, 0.5f});
             portrait.SetLocalPosition(glm::vec3(0.0f));
             portrait.SetLocalScale(glm::vec3(2.5f));
         });

@@ -1,13 +1,16 @@
 // The stage play's controls wired to their operations: the lobby's start button, the pick
 // panel, the help videos, the in-game options with the give-up, and the result popups' buttons.
-// The result popups lose their close crosses: a stage play ends only through its buttons.
+// The result popups lose their close crosses: a stage play ends only through its buttons. The
+// target's portrait is given the target camera's picture.
 #include "game/play/StagePlayControls.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Popup.h"
+#include "engine/ui/RawImage.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
 
@@ -36,6 +39,23 @@ void ToggleGameOption(UIManager& ui) {
         engine::TogglePopup(*ui._gameOptionPopupObject, *ui._gameOptionPopupPanel);
 }
 
+// The portrait shows what the small target camera draws.
+void ShowTargetCameraInPortrait(const engine::Scene& scene, const GameManager& gm) {
+    engine::GameObject* portrait = scene.FindByName("_targetPortrait");
+    engine::RawImage* image = portrait ? portrait->GetComponent<engine::RawImage>() : nullptr;
+    const engine::Camera* camera =
+        gm.targetCamTransform
+            ? gm.targetCamTransform->GetGameObject().GetComponent<engine::Camera>()
+            : nullptr;
+    if (!image || !camera) {
+        engine::Log::Warning(
+            "the target portrait or its camera is missing; the portrait stays "
+            "empty");
+        return;
+    }
+    image->texture = camera->targetTexture;
+}
+
 }  // namespace
 
 void BindStagePlayControls(engine::Scene& scene, UIManager& ui, GameManager& gm) {
@@ -51,6 +71,7 @@ void BindStagePlayControls(engine::Scene& scene, UIManager& ui, GameManager& gm)
     Bind(scene, "stageContinueButton", [&gm] { gm.StageContinue(); });
     Bind(scene, "retryButton", [&gm] { gm.Retry(); });
     Bind(scene, "goToLobbyButton", [&gm] { gm.GoToLobby(); });
+    ShowTargetCameraInPortrait(scene, gm);
     for (std::string_view cross :
          {"gameClearCloseButton", "gameContinueCloseButton", "gameDefeatCloseButton"})
         if (engine::GameObject* object = scene.FindByName(cross)) object->SetActive(false);

@@ -114,16 +114,17 @@ glm::vec2 UIManager::CanvasSize() const {
 void UIManager::PlayStageIntro(GameManager& gm) {
     const glm::vec2 size = CanvasSize();
     if (_targetImageTransform) {
+        // Large in the middle, then into the top-right corner, 230 below the top edge. The
+        // corner is reached by moving the centre: the portrait keeps its middle pivot, since
+        // its picture is placed from it.
         engine::Transform& portrait = *_targetImageTransform;
         portrait.SetLocalPosition(glm::vec3(0.0f));
         portrait.SetLocalScale(glm::vec3(PortraitLargeScale));
         portrait.GetGameObject().SetActive(true);
-        if (auto* rect = portrait.GetGameObject().GetComponent<engine::RectTransform>()) {
-            rect->SetPivot({0.5f, 0.5f});
-            engine::Tweens::Pivot(*rect, {1.0f, 1.0f}, IntroStepSeconds).SetDelay(1.0f);
-        }
+        const auto* rect = portrait.GetGameObject().GetComponent<engine::RectTransform>();
+        const glm::vec2 half = rect ? rect->Size() * 0.5f : glm::vec2(0.0f);
+        const glm::vec3 corner(size.x / 2 - half.x, size.y / 2 - PortraitBelowTop - half.y, 0.0f);
         engine::Tweens::Scale(portrait, 1.0f, IntroStepSeconds).SetDelay(1.0f);
-        const glm::vec3 corner(size.x / 2, size.y / 2 - PortraitBelowTop, 0.0f);
         engine::Tweens::LocalMove(portrait, corner, IntroStepSeconds).SetDelay(1.0f);
     }
     if (!_helpHomesRead) {

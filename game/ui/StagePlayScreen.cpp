@@ -99,7 +99,8 @@ void BuildTargets(engine::Scene& scene, engine::Transform& game, UIManager& ui) 
     ui._targetImageTransform = &target.GetTransform();
 
     engine::GameObject& row = MakeRect(scene, game, "correctRow");
-    Place(row, kTop, {70, -330}, {700, 180});
+    // Left of the portrait, which settles in the top-right corner.
+    Place(row, kTop, {-150, -330}, {700, 180});
     engine::Image& slotFace = MakeImage(scene, row.GetTransform(), "correctSlot", Sprites::Circle,
                                         Palette::Chip, kSlotSize);
     engine::Image& icon = MakeImage(scene, slotFace.GetTransform(), "correctIcon", Sprites::Check,
@@ -226,7 +227,15 @@ void BuildDefeatPopup(engine::Scene& scene, engine::Transform& canvas, UIManager
         PlayButton(scene, body, "goToLobbyButton", "GoLobby", NeutralButton());
     Place(*lobby.object, kBottom, {230, 90}, ButtonRegular);
     ui._gameDefeatPopupObject = popup.object;
-    ui._gameDefeatPopupPanel = &popup.panel.object->GetTransform();
+    // The defeat grows to one and a half times its size: the panel sits in a holder that grows,
+    // at two thirds of that, so it ends the size of the other popups.
+    engine::GameObject& growth =
+        MakeRect(scene, popup.object->GetTransform(), "_gameDefeatPopupGrowth");
+    Fill(growth);
+    engine::Transform& panel = popup.panel.object->GetTransform();
+    panel.SetParent(&growth.GetTransform(), false);
+    panel.SetLocalScale(glm::vec3(1.0f / 1.5f));
+    ui._gameDefeatPopupPanel = &growth.GetTransform();
 }
 
 }  // namespace
