@@ -133,6 +133,7 @@ void UIManager::LandStamps(int count) {
 
 void UIManager::TimeOver() {
     if (continueTimerGauge) continueTimerGauge->SetValue(RingFull);
+    if (continueTimerRing) continueTimerRing->SetFillAmount(RingFull);
     if (continueTimerText) continueTimerText->SetText("3");
     auto startCountdown = [this] {
         StopRoutine("ContinueTimer");
@@ -156,6 +157,11 @@ engine::Routine UIManager::ContinueTimer() {
         engine::Tweens::Kill(continueTimerGauge);
         continueTimerGauge->SetValue(RingFull);
         engine::Tweens::Value(*continueTimerGauge, RingEmpty, 3.0f).SetEase(engine::Ease::Linear);
+    }
+    if (continueTimerRing) {
+        engine::Tweens::Kill(continueTimerRing);
+        continueTimerRing->SetFillAmount(RingFull);
+        engine::Tweens::Fill(*continueTimerRing, RingEmpty, 3.0f).SetEase(engine::Ease::Linear);
     }
     for (const char* digit : {"3", "2", "1"}) {
         if (continueTimerText) continueTimerText->SetText(digit);

@@ -200,6 +200,7 @@ void BuildContinuePopup(engine::Scene& scene, engine::Transform& canvas, UIManag
     ring.label->GetGameObject().SetName("continueTimerText");
     ring.label->Reserve(8);
     ui.continueTimerText = ring.label;
+    ui.continueTimerRing = ring.fill;
     const StyledGauge gauge =
         MakeGauge(scene, body, "continueTimerGauge", {600, GaugeHeight}, Palette::Berry);
     Place(*gauge.object, kTop, {0, -420}, {600, GaugeHeight});

@@ -224,6 +224,7 @@ public:
 
     // ==== stage play (game/play/) ====
     engine::Text* stageTimeChangeText = nullptr;  // the "+5" / "-5" that floats up by the clock
+    engine::Image* continueTimerRing = nullptr;   // the continue offer's ring, drained as it counts
 
     // The lobby's start button: energy, the targets and the five-second intro.
     void GameStart();

@@ -59,6 +59,7 @@ TEST_F(ResultScreens, TheClearPopupOpensAfterASecondAndTheStampsLandOneByOne) {
 
 TEST_F(ResultScreens, TheContinueCountsDownThenTheDefeatOpens) {
     StartWithEnergy(10);
+    ui->continueTimerRing = &Make("continueTimerRing").AddComponent<engine::Image>();
     StartStagePlay();
     SetTimeLeft(0.01);
     driver.Frames(2);
@@ -73,6 +74,7 @@ TEST_F(ResultScreens, TheContinueCountsDownThenTheDefeatOpens) {
         EXPECT_EQ(ui->continueTimerText->GetText(), digit);
     }
     EXPECT_NEAR(ui->continueTimerGauge->Value(), 0.08f, 0.02f);
+    EXPECT_NEAR(ui->continueTimerRing->FillAmount(), 0.08f, 0.02f);
     driver.Advance(0.35);
     EXPECT_FALSE(ui->_gameContinuePopupObject->ActiveSelf());
     EXPECT_FALSE(ui->_gameDefeatPopupObject->ActiveSelf());
