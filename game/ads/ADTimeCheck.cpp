@@ -96,10 +96,9 @@ void GameManager::ShowADReady() {
     if (!ui) return;
     ReadyLobbyButton(ui->lobbyChargeEnergyButton, ui->lobbyChargeEnergyText);
     ReadyLobbyButton(ui->peopleRewardADButton, ui->peopleADButtonText);
-    ReadyPlayButton(ui->hintADButton, ui->hintADIcon, ui->hintADTimeText,
-                    _hintCount != maxHintCount);
-    ReadyPlayButton(ui->timeADButton, ui->timeADIcon, ui->timeADTimeText,
-                    _timePlusCount != maxTimePlusCount);
+    // The same rule the start of a stage play sets the help buttons by.
+    ReadyPlayButton(ui->hintADButton, ui->hintADIcon, ui->hintADTimeText, HintADUsable());
+    ReadyPlayButton(ui->timeADButton, ui->timeADIcon, ui->timeADTimeText, TimePlusADUsable());
 }
 
 }  // namespace game
