@@ -287,6 +287,7 @@ private:
     void GaugeRefresh();
     void StopTargetCamera();
     void WrongPick();
+    void WrongPickSettled();
     void RightPick();
     void RightPickSettled(int found);
     void AddTimeBonus(double seconds);

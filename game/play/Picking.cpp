@@ -28,6 +28,7 @@ constexpr float PanelFadeSeconds = 0.3f;
 constexpr float IconPunchSeconds = 0.3f;
 constexpr float IconFlightSeconds = 0.5f;
 constexpr float IconCentreScale = 10.0f;
+constexpr float WrongShakeSeconds = 0.3f;
 
 engine::CanvasGroup* GroupOf(engine::GameObject* panel) {
     return panel ? panel->GetComponent<engine::CanvasGroup>() : nullptr;
@@ -115,27 +116,36 @@ void GameManager::Pick() {
 
 void GameManager::WrongPick() {
     PlayFX(&SoundManager::inCorrectFX);
-    if (!mainCamTransform) return;
-    engine::Tweens::ShakePosition(*mainCamTransform, 0.3f, glm::vec3(1.0f), 10, 90.0f, false, true)
-        .SetEase(engine::Ease::Linear)
-        .OnComplete([this] {
-            // A clock that ended meanwhile (time over, give-up) is no longer this pick's.
-            if (!StageClockRunning()) return;
-            stageTimer = stageTimer.AddSeconds(_failTimeMinusSeconds);
-            UIManager* ui = UIManager::Instance();
-            if (ui) ui->ShowStageTimeChange(_failTimeMinusSeconds);
-            if (stageTimer < engine::DateTime::Now()) {
-                StopRoutine("StageTimeCheck");
-                if (ui && ui->stageTimerGauge) {
-                    engine::Tweens::Kill(ui->stageTimerGauge);
-                    engine::Tweens::Value(*ui->stageTimerGauge, 0.0f, 0.5f);
-                }
-                TimeOver();
-            } else {
-                GaugeRefresh();
-            }
-            PickCancle();
+    if (!mainCamTransform) {
+        engine::Tweens::Value(&_pickSettleClock, 1.0f, WrongShakeSeconds).OnComplete([this] {
+            WrongPickSettled();
         });
+        return;
+    }
+    engine::Tweens::ShakePosition(*mainCamTransform, WrongShakeSeconds, glm::vec3(1.0f), 10, 90.0f,
+                                  false, true)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this] { WrongPickSettled(); });
+}
+
+// The shake is over: the seconds come off, unless the clock ended meanwhile (a time over or a
+// give-up), when this pick no longer counts.
+void GameManager::WrongPickSettled() {
+    if (!StageClockRunning()) return;
+    stageTimer = stageTimer.AddSeconds(_failTimeMinusSeconds);
+    UIManager* ui = UIManager::Instance();
+    if (ui) ui->ShowStageTimeChange(_failTimeMinusSeconds);
+    if (stageTimer < engine::DateTime::Now()) {
+        StopRoutine("StageTimeCheck");
+        if (ui && ui->stageTimerGauge) {
+            engine::Tweens::Kill(ui->stageTimerGauge);
+            engine::Tweens::Value(*ui->stageTimerGauge, 0.0f, 0.5f);
+        }
+        TimeOver();
+    } else {
+        GaugeRefresh();
+    }
+    PickCancle();
 }
 
 void GameManager::RightPick() {
@@ -164,6 +174,7 @@ void GameManager::RightPickSettled(int found) {
         if (UIManager* ui = UIManager::Instance()) FadeOutPickPanel(ui->pickPanel);
         return;
     }
+    if (found >= static_cast<int>(targetPeople.size())) return;
     targetTransform = &targetPeople[found]->GetTransform();
     PickCancle();
 }
