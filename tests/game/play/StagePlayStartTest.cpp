@@ -91,6 +91,16 @@ TEST_F(StagePlayStart, TooFewNeighboursOrABusyLobbyRefuseBeforeAnyEnergyIsSpent)
     EXPECT_EQ(gm->Energy(), 7);
     gm->_isUpgrade = false;
 
+    ui->OpenPeopleInfoPopup(0);
+    driver.Advance(0.5);
+    ASSERT_TRUE(ui->IsPeopleInfoPopupOpen());
+    ui->GameStart();
+    EXPECT_FALSE(gm->IsStart());
+    EXPECT_EQ(gm->Energy(), 7);
+    ui->OpenPeopleInfoPopup(0);
+    driver.Advance(1.0);
+    ASSERT_FALSE(ui->IsPeopleInfoPopupOpen());
+
     ui->GameStart();
     ui->GameStart();  // a second press while the intro plays
     EXPECT_EQ(gm->Energy(), 6);
