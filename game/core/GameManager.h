@@ -179,6 +179,7 @@ private:
     void UpgradeGaugesFilled(int location, int level);
     void FlyBackFromUpgradeProp();
     void EndUpgradeShow();
+    void UpgradeDone(int location, int level);
     engine::Routine ShowLevelUpCompleteButton();
     engine::Routine StageLevelUpWithoutProp(int location, int level);
 

@@ -96,8 +96,9 @@ void GameManager::StageLevelUp() {
 // Each refusal leaves everything as it was: no sound, no gold taken.
 bool GameManager::UpgradeRefused() const {
     if (stages.empty() || _isUpgrade || _isStart) return true;
-    // The camera belongs to a neighbour while it flies to one, follows one or flies back.
-    if (mainCamTargetTransform || _mainCameraTargeting) return true;
+    // The camera belongs to a neighbour while it flies to one, follows one or flies back; a
+    // show begun on the way back would return the camera to a point of that flight.
+    if (mainCamTargetTransform || _mainCameraTargeting || !_cameraControlEnable) return true;
     const UIManager* ui = UIManager::Instance();
     if (ui && ui->_newPeoplePopupObject && ui->_newPeoplePopupObject->ActiveSelf()) return true;
     const int s = _selectedStage;
@@ -276,15 +277,19 @@ void GameManager::FlyBackFromUpgradeProp() {
         });
 }
 
-// The lobby is given back; the location tutorial opens here unless a new neighbour arrives, whose
-// card opens it once closed.
 void GameManager::EndUpgradeShow() {
     if (UIManager* ui = UIManager::Instance(); ui && ui->gamePlayButton) {
         // The welcome banner, if it still slides, brings the start button back itself.
         const bool welcomeShows = ui->_welcome && ui->_welcome->ActiveSelf();
         if (!welcomeShows) ui->gamePlayButton->SetActive(true);
     }
-    if (!NewPeopleArrive(_upgradeLevel) && _upgradeLocation == 0 && LocationTutorialCanOpen())
+    UpgradeDone(_upgradeLocation, _upgradeLevel);
+}
+
+// The location tutorial opens here unless a new neighbour arrives, whose card opens it once
+// closed; then the lobby is free for the next purchase.
+void GameManager::UpgradeDone(int location, int level) {
+    if (!NewPeopleArrive(level) && location == 0 && LocationTutorialCanOpen())
         OpenLocationTutorial();
     _isUpgrade = false;
 }
@@ -299,9 +304,7 @@ engine::Routine GameManager::StageLevelUpWithoutProp(int location, int level) {
     co_await engine::Yielders::WaitForSeconds(kGaugeSeconds);
     if (UIManager* ui = UIManager::Instance(); ui && level == stages[location]->maxLevel)
         ShowFullGauges(*ui);
-    if (!NewPeopleArrive(level) && location == 0 && LocationTutorialCanOpen())
-        OpenLocationTutorial();
-    _isUpgrade = false;
+    UpgradeDone(location, level);
     if (UIManager* ui = UIManager::Instance()) ui->LocationListSetting();
 }
 

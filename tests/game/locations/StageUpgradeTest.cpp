@@ -298,6 +298,27 @@ INSTANTIATE_TEST_SUITE_P(
              [](GameManager& gm, UIManager&) { gm.SetGold(200); }}),
     [](const ::testing::TestParamInfo<Hold>& info) { return std::string(info.param.what); });
 
+TEST_F(StageUpgrade, TheCameraFlyingBackFromANeighbourHoldsThePurchase) {
+    GameManager& gm = Open(200);
+    driver.Advance(3.5);
+    const glm::vec3 lobbyPosition = gm.mainCamTransform->Position();
+    gm.mainCamTargetTransform = &gm.people[0]->GetTransform();
+    driver.Advance(1.0);
+    gm.mainCamTargetTransform = nullptr;
+    driver.Frames(2);
+    ASSERT_FALSE(gm._mainCameraTargeting) << "the camera is on its way back";
+    gm.StageLevelUp();
+    EXPECT_EQ(gm.Gold(), 200);
+
+    driver.Advance(0.6);
+    ASSERT_TRUE(driver.Press("stageLevelUpButton")) << driver.LastError();
+    EXPECT_EQ(gm.Gold(), 0);
+    driver.Advance(2.0);
+    ASSERT_TRUE(driver.Press("lobbyStageLevelUpCompleteButton")) << driver.LastError();
+    driver.Advance(0.6);
+    EXPECT_NEAR(glm::distance(gm.mainCamTransform->Position(), lobbyPosition), 0.0f, 1e-3f);
+}
+
 TEST_F(StageUpgrade, ALevelThePriceTableHasNoPriceForIsNotSold) {
     GameManager& gm = Open(100000, 10);
     ASSERT_EQ(gm.StageLevel()[0], 10);
