@@ -8,6 +8,7 @@
 // 1100 for level 10; location 3 costs 4200 for level 5.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -330,6 +331,36 @@ TEST_F(StageUpgrade, ALevelThePriceTableHasNoPriceForIsNotSold) {
     EXPECT_EQ(gm.StageLevel()[0], 10);
     EXPECT_FALSE(gm._isUpgrade);
     EXPECT_TRUE(log.Mentions("no price for level 11"));
+}
+
+// A store whose all-or-nothing writes fail (a full disk): nothing of such a write is kept.
+class BatchRefusingStore : public engine::MemoryPreferenceStore {
+protected:
+    bool CommitBatch(std::span<const Change>) override { return false; }
+};
+
+TEST_F(StageUpgrade, APurchaseThatCannotBeSavedIsNotMade) {
+    BatchRefusingStore store;
+    store.SetInt("Gold", 200);
+    store.SetInt("Energy", 3);
+    const engine::DateTime nextPoint = engine::DateTime::Now() + engine::TimeSpan::FromMinutes(10);
+    store.SetString("LastEnergyTime", nextPoint.ToString());
+    engine::Prefs::SetCurrent(&store);
+    struct PutBack {
+        engine::PreferenceStore& previous;
+        ~PutBack() { engine::Prefs::SetCurrent(&previous); }
+    } putBack{runtime.Prefs()};
+    GameManager& gm = StartGame();
+    driver.Frames(1);
+    const engine::test::WarningLog log;
+    gm.StageLevelUp();
+    driver.Advance(1.0);
+    EXPECT_FALSE(gm._isUpgrade);
+    EXPECT_EQ(gm.Gold(), 200);
+    EXPECT_EQ(gm.StageLevel()[0], 0);
+    EXPECT_EQ(gm.Energy(), 3);
+    EXPECT_FALSE(PropShown(gm, 0, 0));
+    EXPECT_TRUE(log.Mentions("could not be saved"));
 }
 
 class StageUpgradeWithoutProp : public StageUpgrade {
