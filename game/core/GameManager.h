@@ -156,6 +156,40 @@ public:
     void OpenLocationTutorial();
     void EndLocationTutorial();
 
+    // ==== location upgrade (game/locations/) ====
+    // The upgrade button: buys the selected location's next level with gold, refills energy and
+    // runs the show of the new prop (or, for a level without one, only fills the gauges).
+    // Refused while a show, a stage play, a camera flight to a neighbour or the new-neighbour
+    // card holds the lobby, and for a level the price table has no price for.
+    void StageLevelUp();
+    // The end button of the show: flies the camera back to where it was and gives the lobby
+    // back. Nothing unless a show is waiting for it.
+    void StageLevelUpComplete();
+    // Whether reaching this level brings a new neighbour to the town.
+    bool NewPeopleArrive(int level) const;
+
+private:
+    bool UpgradeRefused() const;
+    bool SaveUpgradePurchase(int location, int price, int level, bool refillEnergy);
+    void FlyToUpgradeProp(int location, int level);
+    void RevealUpgradeProp(int location, int level);
+    void ShowUpgradeParticle(const glm::vec3& at);
+    void ShowUpgradedLevel(int location, int level);
+    void FillUpgradeGauges(int location, int level);
+    void UpgradeGaugesFilled(int location, int level);
+    void FlyBackFromUpgradeProp();
+    void EndUpgradeShow();
+    void UpgradeDone(int location, int level);
+    engine::Routine ShowLevelUpCompleteButton();
+    engine::Routine StageLevelUpWithoutProp(int location, int level);
+
+    int _upgradeLocation = 0;          // the location of the show running now
+    int _upgradeLevel = 0;             // the level it reached
+    bool _upgradeAwaitingEnd = false;  // the end button shows and nothing else of the show runs
+
+public:
+    // ==== end of location upgrade ====
+
     // ---- neighbours ------------------------------------------------------------------------
     void PeopleSetting();
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Skybox.h"
 #include "engine/ui/Canvas.h"
@@ -148,6 +149,27 @@ void AddObstacles(engine::GameObject& prop, const std::vector<Footprint>& footpr
     }
 }
 
+// The sparkle of a revealed upgrade prop: hidden until a show puts it at the prop.
+void BuildUpgradeParticle(engine::Scene& scene, GameManager& gm) {
+    engine::GameObject& object = scene.CreateObject("UpgradeParticle");
+    engine::ParticleSystem& sparkle = object.AddComponent<engine::ParticleSystem>();
+    sparkle.burstCount = 60;
+    sparkle.lifetime = {0.9f, 1.5f};
+    sparkle.speed = {5.0f, 10.0f};
+    sparkle.spreadAngle = 35.0f;
+    sparkle.spawnRadius = 1.5f;
+    sparkle.gravity = {0.0f, -9.0f, 0.0f};
+    sparkle.shape = engine::ParticleShape::Bit;
+    sparkle.startSize = 0.5f;
+    sparkle.endSize = 0.15f;
+    sparkle.SetPalette({{1.0f, 0.84f, 0.3f, 1.0f},
+                        {1.0f, 1.0f, 1.0f, 1.0f},
+                        {0.45f, 0.9f, 0.75f, 1.0f},
+                        {0.95f, 0.45f, 0.6f, 1.0f}});
+    object.SetActive(false);
+    gm.upgradeParticle = &sparkle;
+}
+
 Stage& BuildLocation(engine::Scene& scene, int index) {
     TownContent town = BuildTown(scene, index);
     Stage& stage = town.root->AddComponent<Stage>();
@@ -209,6 +231,7 @@ void BuildGameScene(engine::Scene& scene) {
     BuildMainCamera(scene, gm);
     BuildPortraitCameras(scene, gm);
     gm.cloudTransform = &BuildClouds(scene).GetTransform();
+    BuildUpgradeParticle(scene, gm);
 
     for (int i = 0; i < kTownCount; ++i) gm.stages.push_back(&BuildLocation(scene, i));
     engine::GameObject& crowd = scene.CreateObject("People");

@@ -112,7 +112,8 @@ void BuildLocationCard(engine::Scene& scene, engine::Transform& lobby, UIManager
     Place(inTown.GetGameObject(), {0.0f, 0.0f}, {660, 66}, {560, 70});
 }
 
-// The location's level in small, its price, and the upgrade button (bound by the upgrade work).
+// The location's level in small, its price, and the upgrade button; during an upgrade's show the
+// end button takes the upgrade button's place.
 void BuildUpgradeStrip(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) {
     engine::GameObject& strip = MakeRect(scene, lobby, "lobbyStageInfo");
     Place(strip, kBottom, {0, 560}, {1000, 170});
@@ -155,7 +156,9 @@ void BuildUpgradeStrip(engine::Scene& scene, engine::Transform& lobby, UIManager
     Place(*levelUp.object, {1.0f, 0.5f}, {-170, 0}, upgrade.size);
     levelUp.label->GetGameObject().SetName("lobbyStageUpgradePriceText");
     ui.lobbyStageUpgradePriceText = levelUp.label;
-    ShowDisabled(*levelUp.button);
+    levelUp.button->AddListener([] {
+        if (GameManager* gm = GameManager::Instance()) gm->StageLevelUp();
+    });
 
     ButtonStyle complete = PrimaryButton();
     complete.size = upgrade.size;
@@ -163,7 +166,9 @@ void BuildUpgradeStrip(engine::Scene& scene, engine::Transform& lobby, UIManager
     const StyledButton done =
         MakeStringButton(scene, t, "lobbyStageLevelUpCompleteButton", "UpgradeDone", complete);
     Place(*done.object, {1.0f, 0.5f}, {-170, 0}, complete.size);
-    ShowDisabled(*done.button);
+    done.button->AddListener([] {
+        if (GameManager* gm = GameManager::Instance()) gm->StageLevelUpComplete();
+    });
     done.object->SetActive(false);
     ui.lobbyStageLevelUpCompleteButton = done.object;
 }
