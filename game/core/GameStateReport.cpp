@@ -171,6 +171,11 @@ void ReportCamera(const GameManager& gm, engine::JsonValue& out) {
     out["_mainCameraTargeting"] = gm._mainCameraTargeting;
     out["currentLerpDistance"] = gm.currentLerpDistance;
     out["_prevFOV"] = gm._prevFOV;
+    out["_prevMainCamPosition"] = gm._prevMainCamPosition;
+    out["_prevMainCamEulerAngles"] = gm._prevMainCamEulerAngles;
+    out["sinY"] = gm.sinY;
+    out["cosY"] = gm.cosY;
+    out["gapY"] = gm.gapY;
     if (gm.mainCam) out["mainCam.fieldOfView"] = gm.mainCam->fieldOfView;
     out["peopleOnScreen"] = PeopleOnScreen(gm);
     if (gm.mainCamTransform) {
