@@ -118,6 +118,7 @@ void UIManager::PlayStageIntro(GameManager& gm) {
         // corner is reached by moving the centre: the portrait keeps its middle pivot, since
         // its picture is placed from it.
         engine::Transform& portrait = *_targetImageTransform;
+        engine::Tweens::Kill(&portrait);  // a slide-out not yet finished
         portrait.SetLocalPosition(glm::vec3(0.0f));
         portrait.SetLocalScale(glm::vec3(PortraitLargeScale));
         portrait.GetGameObject().SetActive(true);
@@ -141,6 +142,7 @@ void UIManager::PlayStageIntro(GameManager& gm) {
         return;
     }
     engine::Transform& banner = *_startImageTransform;
+    engine::Tweens::Kill(&banner);
     banner.SetLocalPosition({-size.x, 0.0f, 0.0f});
     banner.GetGameObject().SetActive(true);
     engine::Tweens::LocalMoveX(banner, 0.0f, IntroStepSeconds).SetDelay(3.0f);
