@@ -159,6 +159,13 @@ public:
     // ---- neighbours ------------------------------------------------------------------------
     void PeopleSetting();
 
+    // ==== neighbour rewards (game/neighbours/) ====
+public:
+    // A burst of `count` gold coins from pos (a world position, or a position in the coin
+    // container when local) to the lobby's gold counter; started as a routine object.
+    engine::Routine CoinEffect(glm::vec3 pos, int count, bool local);
+    // ==== end of neighbour rewards ====
+
     // ==== energy (game/economy/) ====
 public:
     // The refill clock: once a second it grants the point that fell due, schedules the next one

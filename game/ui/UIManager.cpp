@@ -181,14 +181,6 @@ void UIManager::WelcomeEnd() {
     if (!lobbyBusy && !IsPeopleInfoPopupOpen()) SetActive(gamePlayButton, true);
 }
 
-// ---- gold -------------------------------------------------------------------------------------
-
-void UIManager::GoldChange() {
-    const GameManager* gm = GameManager::Instance();
-    if (!gm || !lobbyGoldText) return;
-    lobbyGoldText->SetTextFormat("{}", gm->Gold());
-}
-
 // ---- location list ----------------------------------------------------------------------------
 
 void UIManager::LocationListSetting() {

@@ -42,8 +42,10 @@ public:
     void StageCorrectSetting();
     // Marks the language shown in both option popups.
     void LanguageMarkInit();
-    // Shows the current gold in the lobby's gold counter.
+    // Shows the current gold in the lobby's gold counter (economy/GoldCounter.cpp).
     void GoldChange();
+    // The counter's punch as a coin lands on it: the icon swells to 1.1 and settles.
+    void PunchGoldCounter();
     // Opens or closes the location list; during the location tutorial it points at location 2.
     void OpenStageListPopup();
     // The welcome banner's slides are done (or cut short): the play button comes back when
