@@ -110,6 +110,8 @@ void UIManager::Start() {
     }
     BuildLocationList();
     LocationListSetting();
+    BuildPeopleList();
+    StartRoutine("PeopleRewardCheck", PeopleRewardCheck());
     GoldChange();
     ShowMutedSliders();
     PlayWelcome();

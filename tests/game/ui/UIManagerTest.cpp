@@ -321,8 +321,7 @@ TEST_F(UIManagerTest, ControlsOfLaterWorkShowButDoNotPretendToWork) {
     StartInChinese();
     driver.Advance(3.5);
     for (const char* name :
-         {"gamePlayButton", "peopleListButton", "optionButton", "screenShotButton",
-          "stageLevelUpButton"}) {
+         {"gamePlayButton", "optionButton", "screenShotButton", "stageLevelUpButton"}) {
         SCOPED_TRACE(name);
         engine::GameObject* object = Find(name);
         ASSERT_NE(object, nullptr);
@@ -330,6 +329,7 @@ TEST_F(UIManagerTest, ControlsOfLaterWorkShowButDoNotPretendToWork) {
         EXPECT_FALSE(object->GetComponent<engine::Button>()->IsInteractable());
     }
     EXPECT_TRUE(Find("stageListButton")->GetComponent<engine::Button>()->IsInteractable());
+    EXPECT_TRUE(Find("peopleListButton")->GetComponent<engine::Button>()->IsInteractable());
 }
 
 }  // namespace
