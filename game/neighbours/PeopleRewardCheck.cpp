@@ -4,6 +4,7 @@
 // play runs and is started again on the way back.
 #include "engine/core/GameObject.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/routine/Waits.h"
 #include "engine/routine/Yielders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -16,6 +17,9 @@ namespace game {
 
 engine::Routine UIManager::PeopleRewardCheck() {
     _rewardCandidate = -1;
+    // Its first pass waits for the rest of the first frame: a location tutorial that opens there
+    // comes before the neighbour tutorial.
+    co_await engine::WaitForNextFrame{};
     for (;;) {
         const GameManager* gm = GameManager::Instance();
         if (!gm || gm->IsPlay()) co_return;
