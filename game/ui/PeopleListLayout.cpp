@@ -36,10 +36,10 @@ engine::Text& SlotLabel(engine::Scene& scene, engine::Transform& parent, std::st
 }
 
 void BuildTimerBox(engine::Scene& scene, engine::Transform& t, PeopleSlot& slot) {
-    const glm::vec2 box(250, 70);
+    const glm::vec2 box(220, 70);
     engine::Image& boxImage =
         MakeImage(scene, t, "peopleCollectTimerBoxImage", Sprites::Pill, Palette::GaugeBack, box);
-    Place(boxImage.GetGameObject(), {1.0f, 0.5f}, {-150, -62}, box);
+    Place(boxImage.GetGameObject(), {1.0f, 0.5f}, {-135, -62}, box);
     slot.peopleCollectTimerBoxImage = &boxImage;
     engine::Image& gauge = MakeImage(scene, boxImage.GetTransform(), "peopleCollectTimerGauge",
                                      Sprites::Gauge, Palette::GaugeFill, box - 12.0f);
@@ -76,17 +76,17 @@ void BuildPeopleSlotTemplate(engine::Scene& scene, UIManager& ui) {
     slot.peopleNameText =
         &SlotLabel(scene, t, "peopleNameText", {210, 62}, {330, 64}, 48.0f, Palette::TextDark);
     slot.peopleSpeechText =
-        &SlotLabel(scene, t, "peopleSpeechText", {210, -40}, {330, 120}, 34.0f, Palette::TextSoft);
+        &SlotLabel(scene, t, "peopleSpeechText", {210, -38}, {290, 126}, 29.0f, Palette::TextSoft);
     engine::Text& reward =
-        SlotLabel(scene, t, "peopleRewardText", {0, 0}, {250, 64}, kFont, Palette::GoldDeep);
-    Place(reward.GetGameObject(), {1.0f, 0.5f}, {-150, 62}, {250, 64});
+        SlotLabel(scene, t, "peopleRewardText", {0, 0}, {220, 64}, kFont, Palette::GoldDeep);
+    Place(reward.GetGameObject(), {1.0f, 0.5f}, {-135, 62}, {220, 64});
     reward.alignment = engine::TextAnchor::MiddleCenter;
     slot.peopleRewardText = &reward;
 
     ButtonStyle collectLook = IconButton(Sprites::Coin, Palette::Gold, glm::vec4(1.0f));
     collectLook.size = glm::vec2(110);
     const StyledButton collect = MakeButton(scene, t, "peopleCollectButton", "", collectLook);
-    Place(*collect.object, {1.0f, 0.5f}, {-345, 0}, collectLook.size);
+    Place(*collect.object, {1.0f, 0.5f}, {-305, 0}, collectLook.size);
     slot.peopleCollectButton = collect.button;
 
     BuildTimerBox(scene, t, slot);
