@@ -6,6 +6,7 @@
 // Expected gold comes from the grade table: Common 100, Uncommon 300, Rare 600, Legendary 2400,
 // Mythology 9600; coin times Common 10 min, Legendary 360 min.
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
+#include "engine/render/Camera.h"
 #include "game/ads/ADMobRewardAD.h"
 #include "tests/game/neighbours/PeopleTestSupport.h"
 
@@ -163,6 +164,29 @@ TEST_F(PeopleRewards, TheBalloonInTheTownCollectsLikeTheSlot) {
     EXPECT_EQ(gm.Gold(), 100) << "not ready any more: nothing";
     driver.Advance(0.5);
     EXPECT_EQ(CoinsMade(), 10u);
+}
+
+// A tap in the town on a neighbour showing its coin balloon collects, and the camera stays put.
+TEST_F(PeopleRewards, ATapOnABalloonInTheTownCollects) {
+    GameManager& gm = Open();
+    driver.Advance(3.5);
+    People* person = NeighbourOnScreen();
+    ASSERT_NE(person, nullptr);
+    person->SetWandering(false);
+    const int index = person->peopleIndex;
+    std::vector<int>& order = Ui().PeopleSlotIndexList();
+    if (Held(index) == 0) order[0] = index;  // slotted, as a saved order would have it
+    gm.PeopleRewardTimer()[index] = engine::DateTime::Now() - TimeSpan::FromMinutes(1);
+    driver.Advance(1.1);
+    ASSERT_TRUE(person->peopleCoinBalloon->GetGameObject().ActiveSelf());
+    const int gold = gm.Gold();
+    const glm::vec3 middle = person->GetTransform().Position() + glm::vec3(0.0f, 0.8f, 0.0f);
+    const glm::vec3 screen = gm.mainCam->WorldToScreenPoint(middle);
+    driver.Tap({screen.x, screen.y});
+    driver.Frames(2);
+    EXPECT_EQ(gm.Gold(), gold + gm.PeopleGradeRewardOf(index));
+    EXPECT_EQ(gm.mainCamTargetTransform, nullptr) << "the camera keeps its place";
+    EXPECT_EQ(Held(index), 0);
 }
 
 }  // namespace

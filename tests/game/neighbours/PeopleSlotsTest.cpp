@@ -129,6 +129,45 @@ TEST_F(PeopleSlots, AWaitingGaugeStartsWhereItsTimerStands) {
     EXPECT_NEAR(gauge.FillAmount(), 0.731f, 0.002f);
 }
 
+// The draw takes from at most min(the roster rule, the present neighbours, the roster); a step of
+// 0 or less adds nobody for levels and divides nothing.
+TEST_F(PeopleSlots, TheDrawIsHeldWithinThePresentNeighbours) {
+    Store().SetInt("StageLevel0", 4);  // 50 + 4 / 2 = 52 present
+    GameManager& gm = Open();
+    struct Case {
+        int basic, step, count;
+    };
+    const Case cases[] = {
+        {50, 2, 52},  // the rule itself
+        {90, 2, 52},  // the rule asks for more than are present
+        {30, 2, 32},  // fewer than are present
+        {50, 0, 50},  // no step: no neighbours for levels
+        {50, -2, 50},
+    };
+    for (const Case& c : cases) {
+        gm.basicPeopleCount = c.basic;
+        gm.plusPeopleStep = c.step;
+        EXPECT_EQ(gm.PeoplePickCount(), c.count) << c.basic << " " << c.step;
+    }
+}
+
+// With only as many drawable neighbours as slots, a collected slot keeps its neighbour, on a
+// fresh timer.
+TEST_F(PeopleSlots, ACollectWithNobodyFreeKeepsTheNeighbour) {
+    Open();
+    ForgetSlots();
+    for (int p = 0; p < 10; ++p) SaveSlot(p, p, Opening() + TimeSpan::FromMinutes(30));
+    SaveSlot(0, 0, Opening() - TimeSpan::FromMinutes(1));
+    GameManager& gm = Restart();
+    gm.basicPeopleCount = 10;  // neighbours 0 to 9 only, all in slots
+    engine::test::WarningLog log;
+    Collect(0);
+    EXPECT_EQ(Held(0), 1);
+    EXPECT_EQ(Order().back(), 0);
+    EXPECT_EQ(gm.PeopleRewardTimer()[0], DateTime::Now() + TimeSpan::FromMinutes(10));
+    EXPECT_TRUE(log.Mentions("no neighbour is free"));
+}
+
 // A Common neighbour (10 minutes) slotted at noon is due at 12:10.
 class PeopleTimers : public test::PeopleFixture {
 protected:
