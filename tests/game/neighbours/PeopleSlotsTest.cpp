@@ -21,6 +21,28 @@ using engine::TimeSpan;
 
 using PeopleSlots = test::PeopleFixture;
 
+// The process in another time zone for one test, and back in its own afterwards.
+class ZoneGuard {
+public:
+    explicit ZoneGuard(const char* zone) {
+        if (const char* old = std::getenv("TZ")) _old = old;
+        _had = std::getenv("TZ") != nullptr;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneGuard() {
+        if (_had)
+            setenv("TZ", _old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::string _old;
+    bool _had = false;
+};
+
 // A new game: 10 + 2 × (−1 + 1) = 10 slots, each a different one of the 50 present neighbours,
 // each waiting on a fresh timer, and keys 1 to 10 saved in list order.
 TEST_F(PeopleSlots, AFirstStartFillsEverySlotWithADistinctPresentNeighbour) {
@@ -207,10 +229,7 @@ TEST_F(PeopleTimers, FollowTheClockTurnedForwardAndBack) {
 // Berlin leaves summer time at 03:00 on 25 October 2026 (back to 02:00). A Legendary neighbour
 // (360 minutes) slotted at 00:00 is due six real hours later: 05:00 on the wall clock, not 06:00.
 TEST_F(PeopleSlots, ATimerSpansADaylightSavingChangeInRealTime) {
-    const char* old = std::getenv("TZ");
-    const std::string previous = old ? old : "";
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    const ZoneGuard berlin("Europe/Berlin");
     runtime.Manual()->Set(DateTime::FromLocal(2026, 10, 25, 0, 0, 0));
     SaveLateGame();
     Open();
@@ -227,11 +246,6 @@ TEST_F(PeopleSlots, ATimerSpansADaylightSavingChangeInRealTime) {
     driver.Advance(1.1);
     EXPECT_EQ(SlotAt(0).look, PeopleSlotLook::New);
     EXPECT_EQ(Order().front(), legendary);
-    if (old)
-        setenv("TZ", previous.c_str(), 1);
-    else
-        unsetenv("TZ");
-    tzset();
 }
 
 }  // namespace
