@@ -110,6 +110,22 @@ TEST_F(PeopleListPopup, NoBadgeOrTutorialWhileTheLocationTutorialRuns) {
     EXPECT_FALSE(Ui().lobbyNewPeopleMark->ActiveSelf());
 }
 
+// The early-coins card offers the coins of the neighbour it was opened for: due ones are
+// collected at once.
+TEST_F(PeopleListPopup, TheEarlyCoinsCardCollectsForItsNeighbour) {
+    GameManager& gm = OpenWithOneFresh();
+    const int gold = gm.Gold();
+    Ui().OpenPeopleRewardADPopup(kReady);
+    Ui().OpenPeopleRewardADPopup(kReady);  // within its 0.3 s: ignored
+    driver.Advance(0.4);
+    ASSERT_TRUE(Ui().IsOpenPeopleRewardADPopup());
+    EXPECT_TRUE(Ui().peopleRewardADButton->Click());
+    EXPECT_EQ(gm.Gold(), gold + 100) << "a Common neighbour's coins";
+    Ui().OpenPeopleRewardADPopup(kReady);
+    driver.Advance(0.4);
+    EXPECT_FALSE(Ui().IsOpenPeopleRewardADPopup());
+}
+
 // Only slotted neighbours count: neighbour 0 is in no slot and its old timer lies far ahead.
 TEST_F(PeopleListPopup, TheNotificationNeighbourIsTheSlottedOneDueLast) {
     Open();
