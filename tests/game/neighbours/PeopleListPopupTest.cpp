@@ -91,6 +91,15 @@ TEST_F(PeopleListPopup, TheTutorialLeadsFromTheListButtonToTheCollectAndEnds) {
     EXPECT_EQ(overlay.ChildCount(), overlayChildren);
     EXPECT_EQ(engine::Tweens::Kill(&Ui().peopleCollectGuideArrow->GetTransform()), 1);
 
+    // Closed while the tutorial runs: the fresh coins are still there, and the check does not
+    // open the running tutorial a second time (the list button stays in the lobby).
+    Ui().OpenPeopleListPopup();
+    driver.Advance(2.1);
+    EXPECT_EQ(Ui().peopleListButtonTransform->Parent(), &lobby);
+    EXPECT_EQ(overlay.ChildCount(), overlayChildren);
+    Ui().OpenPeopleListPopup();
+    driver.Advance(0.4);
+
     const PeopleSlot* lifted = &SlotAt(0);
     EXPECT_TRUE(SlotAt(0).peopleCollectButton->Click());
     EXPECT_FALSE(gm.isPeopleTutorial);
