@@ -212,7 +212,6 @@ private:
     int _peopleSaveDepth = 0;
     std::optional<engine::PreferenceStore::Batch> _peopleBatch;
     fmt::memory_buffer _peopleKey;  // the key being written
-    bool _peoplePickWarned = false;
 
 public:
     // ==== end of neighbour rewards ====
