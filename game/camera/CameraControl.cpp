@@ -251,8 +251,9 @@ void GameManager::SelectPeople(People& person) {
 
 void GameManager::LobbyPeopleTap(People& person) {
     if (Shown(person.peopleCoinBalloon)) {
-        // The tap is for the waiting coins: collecting them (PeopleSelectBalloon with the
-        // neighbour's peopleIndex) is all it does, and the camera keeps its place.
+        // The tap is for the waiting coins: collecting them is all it does, and the camera keeps
+        // its place.
+        PeopleSelectBalloon(person.peopleIndex);
         return;
     }
     // The card opens as the camera flies to the neighbour. A tap while a card is open closes it

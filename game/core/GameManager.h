@@ -7,6 +7,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -100,6 +102,7 @@ public:
     int _timePlusCount = 0;
     int peopleCount = 0;
     int rewardTimePeopleIndex = 0;
+    engine::DateTime rewardTimePeopleAt;  // the coin time rewardTimePeopleIndex was chosen with
     engine::Transform* newPeopleTransform = nullptr;
     engine::Transform* mainCamTargetTransform = nullptr;
     bool _mainCameraTargeting = false;
@@ -192,6 +195,60 @@ public:
 
     // ---- neighbours ------------------------------------------------------------------------
     void PeopleSetting();
+
+    // ==== neighbour rewards (game/neighbours/) ====
+public:
+    // A burst of `count` gold coins from pos (a world position, or a position in the coin
+    // container when local) to the lobby's gold counter; started as a routine object.
+    engine::Routine CoinEffect(glm::vec3 pos, int count, bool local);
+    // The next neighbour of the roster arrives, with its card and its close-up.
+    void GetNewPeople();
+    // The new neighbour's card has closed: the neighbour joins the crowd.
+    void CloseNewPeoplePopup();
+    // Keeps the close-up camera at the arriving neighbour while its card shows.
+    engine::Routine FollowNewPeopleCamera();
+    // A slot's collect button: the coins of neighbour `index` when ready, else the video offer.
+    void PeopleSelect(int index);
+    // A tap on a ready neighbour's coin balloon in the town.
+    void PeopleSelectBalloon(int index);
+    // The collect-all button: every ready slotted neighbour's coins at once.
+    void PeopleSelectAll();
+    // A rewarded video takes reducePeopleTime minutes off neighbour `index`'s coin timer.
+    void ViewPeopleReardAD(int index);
+
+    bool IsPeopleReady(int index) const;
+    int PeopleGradeRewardOf(int index) const;
+    int PeopleGradeMinutesOf(int index) const;
+    // How many neighbours a slot may draw from: the roster rule for the location selected now,
+    // held within the present neighbours and the roster itself.
+    int PeoplePickCount() const;
+    void ShowCoinBalloon(int index, bool shown);
+
+    // The neighbour tutorial: it points at the neighbour-list button, and ends with a collect.
+    void OpenPeopleTutorial();
+    void EndPeopleTutorial();
+
+    // Neighbour keys that must change together (a collect's gold with the slot's new neighbour
+    // and timer) are written between BeginPeopleSave and EndPeopleSave as one batch; outside a
+    // save each write goes to the store at once.
+    void BeginPeopleSave();
+    bool EndPeopleSave();
+    void SavePeopleInt(std::string_view key, int value);
+    void SavePeopleText(std::string_view key, std::string_view value);
+    void SetPeopleRewardTimer(int index, engine::DateTime at);
+    void SetPeopleRewardState(int index, int state);
+
+private:
+    void CollectPeopleGold(int index);
+    glm::vec3 CollectButtonPosition(int index) const;
+    bool IsSlotted(int index) const;
+
+    int _peopleSaveDepth = 0;
+    std::optional<engine::PreferenceStore::Batch> _peopleBatch;
+    fmt::memory_buffer _peopleKey;  // the key being written
+
+public:
+    // ==== end of neighbour rewards ====
 
     // ==== energy (game/economy/) ====
 public:

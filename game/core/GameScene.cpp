@@ -16,9 +16,12 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Skybox.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/ads/ADMobRewardAD.h"
 #include "game/core/GameManager.h"
+#include "game/economy/Coin.h"
+#include "game/economy/ObjectPoolManager.h"
 #include "game/locations/Stage.h"
 #include "game/locations/StageProp.h"
 #include "game/neighbours/People.h"
@@ -31,6 +34,7 @@
 #include "game/text/AppInfomation.h"
 #include "game/text/StringManager.h"
 #include "game/ui/InterfaceLayout.h"
+#include "game/ui/Style.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -206,12 +210,29 @@ People& BuildPerson(engine::Scene& scene, int number, engine::Transform& parent)
     return person;
 }
 
+// The coins of a collect fly over everything else of the interface, in a container that fills the
+// canvas as the lobby screen does, so a coin's place and the gold icon's place share one frame.
+void BuildCoinPool(engine::Scene& scene, engine::Transform& canvas) {
+    engine::GameObject& container = Style::MakeRect(scene, canvas, "_goldCoinParent");
+    Style::Fill(container);
+    engine::Image& coin = Style::MakeImage(scene, container.GetTransform(), "GoldCoin",
+                                           engine::Sprites::Coin, glm::vec4(1.0f), glm::vec2(72));
+    coin.raycastTarget = false;  // a coin flying past never takes a press
+    coin.GetGameObject().SetActive(false);
+    coin.GetGameObject().AddComponent<Coin>();
+    ObjectPoolManager& pool =
+        scene.CreateObject("ObjectPoolManager").AddComponent<ObjectPoolManager>();
+    pool._goldCoinParent = &container.GetTransform();
+    pool._goldCoinPool.prefab = &coin.GetGameObject();
+}
+
 void BuildInterface(engine::Scene& scene) {
     scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     UIManager& ui = canvas.AddComponent<UIManager>();
     BuildInterfaceLayout(scene, canvas.GetTransform(), ui);
+    BuildCoinPool(scene, canvas.GetTransform());
 }
 
 }  // namespace

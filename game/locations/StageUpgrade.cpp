@@ -202,14 +202,16 @@ void GameManager::ShowUpgradeParticle(const glm::vec3& at) {
     upgradeParticle->Play();
 }
 
-// The price of the level after this one (or "MAX") and the level texts.
+// The price of the level after this one (or "MAX") and the level texts. A finished location
+// also gives the neighbour list its new slots.
 void GameManager::ShowUpgradedLevel(int location, int level) {
     UIManager* ui = UIManager::Instance();
     if (!ui) return;
     _stringBuilder.clear();
-    if (level == stages[location]->maxLevel)
+    if (level == stages[location]->maxLevel) {
+        for (int i = 0; i < plusPeopleListStep; ++i) ui->PeopleSlotCreateSlot();
         fmt::format_to(std::back_inserter(_stringBuilder), "MAX");
-    else
+    } else
         fmt::format_to(std::back_inserter(_stringBuilder), "{}",
                        DataManager::Instance().UpgradePrice(location, level));
     SetTextIf(ui->lobbyStageUpgradePriceText, {_stringBuilder.data(), _stringBuilder.size()});
@@ -289,7 +291,9 @@ void GameManager::EndUpgradeShow() {
 // The location tutorial opens here unless a new neighbour arrives, whose card opens it once
 // closed; then the lobby is free for the next purchase.
 void GameManager::UpgradeDone(int location, int level) {
-    if (!NewPeopleArrive(level) && location == 0 && LocationTutorialCanOpen())
+    if (NewPeopleArrive(level))
+        GetNewPeople();
+    else if (location == 0 && LocationTutorialCanOpen())
         OpenLocationTutorial();
     _isUpgrade = false;
 }

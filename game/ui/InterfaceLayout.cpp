@@ -24,6 +24,7 @@ void BuildInterfaceLayout(engine::Scene& scene, engine::Transform& canvas, UIMan
     BuildLobbyPopups(scene, canvas, ui);
     BuildStagePlayPopups(scene, canvas, ui);
     BuildTutorialOverlay(scene, canvas, ui);
+    BuildPeopleListLayout(scene, ui);
     engine::GameObject* energy = scene.FindByName("lobbyEnergyButton");
     engine::GameObject* video = scene.FindByName("chargeEnergyVideoButton");
     if (energy && video)

@@ -35,6 +35,8 @@ void BuildScreenShotScreen(engine::Scene& scene, engine::Transform& canvas, UIMa
 void BuildLobbyPopups(engine::Scene& scene, engine::Transform& canvas, UIManager& ui);
 // The popups of a stage play: its options and the three results.
 void BuildStagePlayPopups(engine::Scene& scene, engine::Transform& canvas, UIManager& ui);
+// The neighbour list's slot template and the bindings of the neighbour controls.
+void BuildPeopleListLayout(engine::Scene& scene, UIManager& ui);
 // The dimming overlay of the tutorials and their guide arrows, above everything else.
 void BuildTutorialOverlay(engine::Scene& scene, engine::Transform& canvas, UIManager& ui);
 

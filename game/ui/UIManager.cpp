@@ -110,6 +110,8 @@ void UIManager::Start() {
     }
     BuildLocationList();
     LocationListSetting();
+    BuildPeopleList();
+    StartRoutine("PeopleRewardCheck", PeopleRewardCheck());
     GoldChange();
     ShowMutedSliders();
     PlayWelcome();
@@ -179,14 +181,6 @@ void UIManager::WelcomeEnd() {
     const GameManager* gm = GameManager::Instance();
     const bool lobbyBusy = gm && (gm->_isUpgrade || gm->_isStart);
     if (!lobbyBusy && !IsPeopleInfoPopupOpen()) SetActive(gamePlayButton, true);
-}
-
-// ---- gold -------------------------------------------------------------------------------------
-
-void UIManager::GoldChange() {
-    const GameManager* gm = GameManager::Instance();
-    if (!gm || !lobbyGoldText) return;
-    lobbyGoldText->SetTextFormat("{}", gm->Gold());
 }
 
 // ---- location list ----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/routine/Routine.h"
+#include "engine/time/TimeSpan.h"
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -45,8 +46,10 @@ public:
     void StageCorrectSetting();
     // Marks the language shown in both option popups.
     void LanguageMarkInit();
-    // Shows the current gold in the lobby's gold counter.
+    // Shows the current gold in the lobby's gold counter (economy/GoldCounter.cpp).
     void GoldChange();
+    // The counter's punch as a coin lands on it: the icon swells to 1.1 and settles.
+    void PunchGoldCounter();
     // Opens or closes the location list; during the location tutorial it points at location 2.
     void OpenStageListPopup();
     // The welcome banner's slides are done (or cut short): the play button comes back when
@@ -171,6 +174,40 @@ public:
     std::vector<std::string> _peopleThumbnailSprites;  // one portrait per neighbour
     const std::vector<PeopleSlot*>& PeopleSlotList() const { return _peopleSlotList; }
     std::vector<int>& PeopleSlotIndexList() { return _peopleSlotIndexList; }
+    const std::vector<int>& PeopleSlotIndexList() const { return _peopleSlotIndexList; }
+
+    // ---- neighbour slots (neighbours/PeopleSlots.cpp) -------------------------------------------
+    // Fills every slot at start-up from the saved order; ready slots go to the top.
+    void PeopleListSetting();
+    // Gives an empty slot its first neighbour.
+    void PeopleSlotNew(int slotIndex);
+    // After neighbour `index` was collected: its slot takes another neighbour and goes last.
+    void PeopleSlotWaiting(int index);
+    // One more slot, shown at the top.
+    void PeopleSlotCreateSlot();
+    // Moves the slot at `slotIndex` to the top.
+    void PeopleSlotMoveFirst(int slotIndex);
+    // Position of neighbour `index` in the list, or -1.
+    int PeopleSlotPositionOf(int index) const;
+    void PeopleSlotWaitingLook(PeopleSlot& slot);
+    void PeopleSlotNewLook(PeopleSlot& slot, int index);
+    void PeopleSlotSeenLook(PeopleSlot& slot);
+    // "5 : 07" with an hour or more left, else "42 : 05" (minutes and seconds).
+    void ShowPeopleTimeLeft(PeopleSlot& slot, engine::TimeSpan left);
+
+    // ---- neighbour rewards (neighbours/PeopleRewardCheck.cpp) ----------------------------------
+    // Once a second in the lobby: the slots' timers and looks, the badge, the collect-all button
+    // and the ready count. Ends when a stage play starts.
+    engine::Routine PeopleRewardCheck();
+    void PeopleRewardCheckPass();
+    void ShowPeopleSlotCount();
+
+    // ---- neighbour popups (neighbours/PeopleListPopup.cpp) --------------------------------------
+    void OpenPeopleListPopup();
+    void OpenNewPeoplePopup(int index);
+    void OpenPeopleRewardADPopup(int index);
+    bool IsOpenPeopleRewardADPopup() const;
+    bool IsPeopleListPopupOpen() const;
 
     // ---- options -------------------------------------------------------------------------------
     std::vector<std::string> optionHandleSprites;  // muted, sounding
@@ -274,6 +311,17 @@ protected:
 
 private:
     void BuildLocationList();
+    void BuildPeopleList();
+    int PeoplePick(int keep) const;
+    void PutPeopleIntoSlot(PeopleSlot& slot, int index);
+    void StartPeopleTimer(PeopleSlot& slot, int index);
+    void SavePeopleSlotOrder();
+    void ArrangePeopleSlots();
+    std::vector<int> RepairedSavedSlotOrder(int slotCount) const;
+    void PointAtFirstCollectButton();
+    void SeeNewSlots();
+    std::vector<int> _peoplePickReserved;  // saved slot neighbours not yet placed at start-up
+    int _rewardCandidate = 0;  // the reward check's slotted neighbour whose coins come last
     void ShowMutedSliders();
     void PlayWelcome();
     void PointAtSecondLocation();

@@ -173,6 +173,9 @@ TEST_F(StageUpgrade, TheLastLevelCompletesTheTownAndOpensTheNext) {
     GameManager& gm = Open(1100, 9);
     const LocationSlot& next = *Ui().LocationSlotList()[1];
     ASSERT_FALSE(next.locationVisitButton->GetGameObject().ActiveSelf());
+    // Nothing finished yet: ten slots; four arrivals by level 9 (levels 2, 4, 6 and 8).
+    ASSERT_EQ(Ui().PeopleSlotList().size(), 10u);
+    ASSERT_EQ(gm.peopleCount, 54);
 
     ASSERT_TRUE(driver.Press("stageLevelUpButton")) << driver.LastError();
     EXPECT_EQ(gm.ClearStage(), 0);
@@ -190,10 +193,30 @@ TEST_F(StageUpgrade, TheLastLevelCompletesTheTownAndOpensTheNext) {
     // tutorial waits for the neighbour's card to close.
     EXPECT_FALSE(gm.isLocationTutorial);
     EXPECT_FALSE(gm._isUpgrade);
+    EXPECT_EQ(Ui().PeopleSlotList().size(), 12u) << "a finished town adds two neighbour slots";
+    EXPECT_EQ(gm.peopleCount, 55);
+    EXPECT_TRUE(Ui()._newPeoplePopupObject->ActiveSelf()) << "the new neighbour's card";
     gm.SetGold(5000);
     gm.StageLevelUp();
     EXPECT_FALSE(gm._isUpgrade) << "nothing is left to buy";
     EXPECT_EQ(gm.Gold(), 5000);
+}
+
+// Every second level brings a neighbour, with its card once the show is over; the others none.
+TEST_F(StageUpgrade, EveryOtherLevelBringsANewNeighbour) {
+    GameManager& gm = Open(100000, 1);
+    ASSERT_EQ(gm.peopleCount, 50);
+    BuyAndWatch();  // to level 2
+    EXPECT_EQ(gm.peopleCount, 51);
+    EXPECT_TRUE(Ui()._newPeoplePopupObject->ActiveSelf());
+    EXPECT_TRUE(gm.people[50]->GetGameObject().ActiveSelf()) << "the 51st neighbour is in town";
+    ASSERT_TRUE(driver.Press("newPeopleCloseButton")) << driver.LastError();
+    driver.Advance(1.0);
+    ASSERT_FALSE(Ui()._newPeoplePopupObject->ActiveSelf());
+    BuyAndWatch();  // to level 3
+    EXPECT_EQ(gm.peopleCount, 51);
+    EXPECT_FALSE(Ui()._newPeoplePopupObject->ActiveSelf());
+    EXPECT_EQ(gm.StageLevel()[0], 3);
 }
 
 TEST_F(StageUpgrade, TheLastLevelWithoutANewNeighbourOpensTheLocationTutorial) {
