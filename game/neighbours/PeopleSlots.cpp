@@ -30,7 +30,11 @@ constexpr float kGaugeReady = 0.92f;
 constexpr glm::vec4 kGreyText{210 / 255.0f, 210 / 255.0f, 210 / 255.0f, 1.0f};
 constexpr glm::vec4 kRewardReady{1.0f, 151 / 255.0f, 97 / 255.0f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
-constexpr std::string_view kCollectWord = "领取";
+// The ready slot's word, in the player's language ("领取" in Chinese).
+std::string_view CollectWord() {
+    StringManager* strings = StringManager::Instance();
+    return strings ? strings->GetStringView("Collect") : std::string_view("领取");
+}
 
 void SetSprite(engine::Image* image, const std::vector<std::string>& sprites, std::size_t index) {
     if (image && index < sprites.size()) image->sprite = sprites[index];
@@ -87,7 +91,7 @@ void UIManager::PeopleSlotNewLook(PeopleSlot& slot, int index) {
     if (slot.peopleRewardText) slot.peopleRewardText->color = kRewardReady;
     if (slot.peopleCollectTimerText) {
         slot.peopleCollectTimerText->color = kWhite;
-        slot.peopleCollectTimerText->SetText(kCollectWord);
+        slot.peopleCollectTimerText->SetText(CollectWord());
     }
     if (slot.peopleNewMark) slot.peopleNewMark->SetActive(true);
 }

@@ -210,9 +210,14 @@ TEST_F(PeopleTimers, FallDueAcrossARestart) {
     // A frame after opening a hair under a minute is left: whole minutes and seconds.
     EXPECT_EQ(Slot().peopleCollectTimerText->GetText(), "0 : 59");
     runtime.Manual()->Set(Opening() + TimeSpan::FromMinutes(11));
+    Store().SetInt("CountryCode", 2);
     GameManager& gm = Restart();
     EXPECT_EQ(Slot().look, PeopleSlotLook::New);
     EXPECT_TRUE(gm.IsPeopleReady(kIndex));
+    EXPECT_EQ(Slot().peopleCollectTimerText->GetText(), "领取") << "the ready word, in Chinese";
+    Store().SetInt("CountryCode", 1);
+    Restart();
+    EXPECT_EQ(Slot().peopleCollectTimerText->GetText(), "Collect") << "and in English";
 }
 
 TEST_F(PeopleTimers, FollowTheClockTurnedForwardAndBack) {
