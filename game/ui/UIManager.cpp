@@ -313,6 +313,9 @@ void UIManager::OpenStageListPopup() {
     if (!_stageListPopupObject || !_stageListPopupPanel) return;
     GameManager* gm = GameManager::Instance();
     if (engine::Tweens::IsTweening(_stageListPopupPanel) || (gm && gm->_isUpgrade)) return;
+    // The tutorial's step is the lifted visit button: closing under it would leave the button
+    // and its arrow floating over the lobby, so the list stays until that town is visited.
+    if (_stageListPopupObject->ActiveSelf() && SecondVisitButtonLifted()) return;
     PlayButtonSound();
     if (_stageListPopupObject->ActiveSelf()) {
         engine::ClosePopup(*_stageListPopupObject, *_stageListPopupPanel);
@@ -334,6 +337,14 @@ void UIManager::OpenStageListPopup() {
         if (manager && manager->SelectedStage() == 0 && manager->isLocationTutorial)
             PointAtSecondLocation();
     });
+}
+
+bool UIManager::SecondVisitButtonLifted() const {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->isLocationTutorial || !tutorialBackground || _locationSlotList.size() < 2)
+        return false;
+    const engine::Button* visit = _locationSlotList[1]->locationVisitButton;
+    return visit && visit->GetTransform().Parent() == &tutorialBackground->GetTransform();
 }
 
 // Lifts the second location's visit button onto the tutorial overlay and aims the arrow at it.

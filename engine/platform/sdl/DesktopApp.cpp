@@ -6,6 +6,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/sdl/DesktopOpenAddress.h"
 #include "engine/render/Png.h"
 
 #include <SDL2/SDL.h>
@@ -116,6 +117,7 @@ bool DesktopApp::Open(std::string& whyNot) {
         return false;
     }
     _startedVideo = true;
+    UseDesktopAddressOpener();
     GlSurfaceOptions surface;
     surface.title = _options.title;
     surface.width = _options.width;
