@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Popup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/core/GameManager.h"
 #include "game/sound/SoundManager.h"
@@ -33,17 +34,16 @@ void PlayButtonSound() {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotFX(sound->buttonFX);
 }
 
-// The handle sprite of a switch at `value`: 0 off, 1 on. A value outside the two (a scene that
-// gave the slider a wider range) takes the nearer end rather than reading past the list.
-void ShowHandle(engine::Image* handle, const std::vector<std::string>& sprites, float value) {
-    if (!handle) return;
-    const int index = std::clamp(static_cast<int>(std::trunc(value)), 0, 1);
-    if (static_cast<std::size_t>(index) < sprites.size()) {
-        handle->sprite = sprites[index];
-        return;
-    }
-    engine::Log::Warning("the option handles have {} sprites, sprite {} was asked for; kept '{}'",
-                         sprites.size(), index, handle->sprite);
+// The knob carrying the handle sits at the switch's right end when on and at its left end when
+// off: the same distance in from either end.
+void SlideKnob(engine::Image& handle, int on) {
+    engine::Transform* knob = handle.GetTransform().Parent();
+    engine::RectTransform* rect = knob ? knob->Rect() : nullptr;
+    const float end = on ? 1.0f : 0.0f;
+    if (!rect || rect->anchorMin.x == end) return;
+    const glm::vec2 at = rect->AnchoredPosition();
+    rect->SetAnchors({end, rect->anchorMin.y}, {end, rect->anchorMax.y});
+    rect->SetAnchoredPosition({-at.x, at.y});
 }
 
 // Both popups show one setting: the other switch takes the moved one's value without firing its
@@ -162,19 +162,34 @@ void UIManager::ResumeFromGameOption() {
 
 // ---- effects and music switches ----------------------------------------------------------------
 
+// A value outside the two (a scene that gave the switch a wider range) takes the nearer end rather
+// than reading past the sprite list.
+void UIManager::ShowSwitchHandle(engine::Image* handle, const std::vector<std::string>& sprites,
+                                 float value) {
+    if (!handle) return;
+    const int index = std::clamp(static_cast<int>(std::trunc(value)), 0, 1);
+    SlideKnob(*handle, index);
+    if (static_cast<std::size_t>(index) < sprites.size()) {
+        handle->sprite = sprites[index];
+        return;
+    }
+    engine::Log::Warning("the option handles have {} sprites, sprite {} was asked for; kept '{}'",
+                         sprites.size(), index, handle->sprite);
+}
+
 void UIManager::ChangeSound(engine::Slider& slider) {
     PlayButtonSound();
     KeepSwitchesInStep(slider, {optionSoundSlider, gameOptionSoundSlider});
-    ShowHandle(optionSoundHandle, optionHandleSprites, slider.Value());
-    ShowHandle(gameOptionSoundHandle, optionHandleSprites, slider.Value());
+    ShowSwitchHandle(optionSoundHandle, optionHandleSprites, slider.Value());
+    ShowSwitchHandle(gameOptionSoundHandle, optionHandleSprites, slider.Value());
     if (SoundManager* sound = SoundManager::Instance()) sound->SetFXMute(slider.Value() == 0.0f);
 }
 
 void UIManager::ChangeBGM(engine::Slider& slider) {
     PlayButtonSound();
     KeepSwitchesInStep(slider, {optionBGMSlider, gameOptionBGMSlider});
-    ShowHandle(optionBGMHandle, optionHandleSprites, slider.Value());
-    ShowHandle(gameOptionBGMHandle, optionHandleSprites, slider.Value());
+    ShowSwitchHandle(optionBGMHandle, optionHandleSprites, slider.Value());
+    ShowSwitchHandle(gameOptionBGMHandle, optionHandleSprites, slider.Value());
     if (SoundManager* sound = SoundManager::Instance()) sound->SetBGMMute(slider.Value() == 0.0f);
 }
 

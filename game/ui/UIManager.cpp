@@ -79,10 +79,11 @@ void MarkOne(const std::vector<engine::GameObject*>& marks, int index) {
     if (index >= 0 && index < static_cast<int>(marks.size())) SetActive(marks[index], true);
 }
 
-void ShowMuted(engine::Slider* slider, engine::Image* handle, const std::string& mutedSprite) {
+void ShowMuted(engine::Slider* slider, engine::Image* handle,
+               const std::vector<std::string>& sprites) {
     // Without notifying: the change handlers would play the button sound at start.
     if (slider) slider->SetValueWithoutNotify(0.0f);
-    if (handle) handle->sprite = mutedSprite;
+    UIManager::ShowSwitchHandle(handle, sprites, 0.0f);
 }
 
 }  // namespace
@@ -147,14 +148,13 @@ void UIManager::BuildLocationList() {
 void UIManager::ShowMutedSliders() {
     SoundManager* sound = SoundManager::Instance();
     if (!sound || optionHandleSprites.empty()) return;
-    const std::string& muted = optionHandleSprites[0];
     if (sound->FXMute()) {
-        ShowMuted(optionSoundSlider, optionSoundHandle, muted);
-        ShowMuted(gameOptionSoundSlider, gameOptionSoundHandle, muted);
+        ShowMuted(optionSoundSlider, optionSoundHandle, optionHandleSprites);
+        ShowMuted(gameOptionSoundSlider, gameOptionSoundHandle, optionHandleSprites);
     }
     if (sound->BGMMute()) {
-        ShowMuted(optionBGMSlider, optionBGMHandle, muted);
-        ShowMuted(gameOptionBGMSlider, gameOptionBGMHandle, muted);
+        ShowMuted(optionBGMSlider, optionBGMHandle, optionHandleSprites);
+        ShowMuted(gameOptionBGMSlider, gameOptionBGMHandle, optionHandleSprites);
     }
 }
 

@@ -240,6 +240,9 @@ public:
     // switches and handles follow.
     void ChangeSound(engine::Slider& slider);
     void ChangeBGM(engine::Slider& slider);
+    // A switch's handle at `value`: the off sprite (index 0) at 0, else the on one (index 1).
+    static void ShowSwitchHandle(engine::Image* handle, const std::vector<std::string>& sprites,
+                                 float value);
     // Opens the game's store page and closes the rating popup.
     void GoToMarket();
     // The store address GoToMarket opens; only https and the phones' store schemes are taken.

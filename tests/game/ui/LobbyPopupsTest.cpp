@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Popup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/AppInfomation.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,10 @@ struct FocusCase {
     double moved;  // worked out by hand from the steps
 };
 
+void PrintTo(const FocusCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LobbyPopupsFocus : public LobbyPopups, public ::testing::WithParamInterface<FocusCase> {};
 
 TEST_P(LobbyPopupsFocus, TimeAwayFromTheAppIsCreditedOnce) {
@@ -204,6 +210,9 @@ TEST_F(LobbyPopups, BothPopupsSwitchesMoveTogetherWithOneButtonSound) {
             EXPECT_EQ((ui->*c.other)->Value(), value);
             EXPECT_EQ((ui->*c.handle)->sprite, muting ? off : on);
             EXPECT_EQ((ui->*c.otherHandle)->sprite, muting ? off : on);
+            // The knob slides to the switch's left end when off, its right end when on.
+            for (engine::Image* handle : {ui->*c.handle, ui->*c.otherHandle})
+                EXPECT_EQ(handle->GetTransform().Parent()->Rect()->anchorMin.x, value);
         }
     }
 }
