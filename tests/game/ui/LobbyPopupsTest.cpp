@@ -148,6 +148,9 @@ TEST_P(LobbyPopupsFocus, TimeAwayFromTheAppIsCreditedOnce) {
         if (step == Step::In) runtime.ChangeFocus(true);
     }
     EXPECT_NEAR(DeadlineMovedSince(deadline), GetParam().moved, 3 * kFrameSlack);
+    // The clock's gauge did not drain while away: it shows the seconds left.
+    driver.Frames(1);
+    EXPECT_NEAR(ui->stageTimerGauge->Value(), gm->StageTimeLeft(), 0.1);
     EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
     EXPECT_TRUE(gm->StageClockRunning());
 }
