@@ -36,6 +36,8 @@ constexpr double kFrameSlack = 2.0 / 60.0;
 class LobbyPopups : public test::GameFixture {
 protected:
     void SetUp() override {
+        // Recorded only: no browser opens from a test.
+        engine::SetAddressOpener(nullptr);
         engine::ClearOpenedAddresses();
         gm = &StartGame();
         ui = UIManager::Instance();
