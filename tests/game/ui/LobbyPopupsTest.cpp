@@ -8,6 +8,7 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/OpenAddress.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -91,6 +92,18 @@ TEST_F(LobbyPopups, ATwentySecondPauseMovesTheClocksEndTwentySecondsLater) {
     // From the press that opened to the end of the closing tween: 40 s + 0.3 s.
     EXPECT_NEAR(DeadlineMovedSince(deadline), 40.3, kFrameSlack);
     EXPECT_TRUE(gm->StageClockRunning());
+}
+
+TEST_F(LobbyPopups, APauseOverAClockTurnedBackCreditsNothing) {
+    StartStagePlay();
+    const engine::DateTime deadline = gm->stageTimer;
+    Press("gameOptionButton");
+    driver.Advance(0.4);
+    runtime.Manual()->Advance(engine::TimeSpan::FromHours(-1));  // the player set the clock back
+    Press("gameOptionCloseButton");
+    driver.Advance(0.4);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(DeadlineMovedSince(deadline), 0.0) << "a negative pause would take an hour away";
 }
 
 TEST_F(LobbyPopups, OpeningWaitsForARunningClockButClosingAlwaysResumes) {
