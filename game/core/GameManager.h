@@ -95,6 +95,7 @@ public:
     People* selectedPeople = nullptr;
     engine::Transform* targetTransform = nullptr;
     engine::DateTime stageTimer = engine::DateTime::Now();
+    engine::DateTime _stageClockCreditedUntil;  // the end of the last span credited to the clock
     int stagePlayTime = 0;
     int stagePlusTime = 0;
     bool _continue = false;
@@ -268,6 +269,7 @@ public:
 protected:
     // Losing focus notes the moment; regaining it after at least one charge period catches up
     // on the points that came back meanwhile (a phone does not run routines in the background).
+    // A running stage clock does not count the time away.
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
@@ -361,6 +363,14 @@ public:
     // Seconds left on the stage clock now (negative once it has run out).
     double StageTimeLeft() const;
     bool StageClockRunning() const { return IsRoutineRunning("StageTimeCheck"); }
+    // Moves the stage clock's end later by the part of [from, to] not credited yet: a pause in
+    // the options and an absence from the app may overlap, and each second counts once. A
+    // backward span (the wall clock turned back) credits nothing.
+    void CreditStageClock(engine::DateTime from, engine::DateTime to);
+    // Away from the app (or behind a video) the clock's gauge must not drain on its own.
+    void HoldStageClockAway();
+    // Back: the time away is credited, unless the options pause is open and credits it on close.
+    void ResumeStageClockFromAway(engine::DateTime now);
     // The help buttons' rule: uses left and no video countdown showing.
     bool HintADUsable() const;
     bool TimePlusADUsable() const;

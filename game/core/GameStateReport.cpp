@@ -4,10 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/OpenAddress.h"
 #include "engine/platform/publisher/RewardedVideoStandIn.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/platform/script/ScriptRunner.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ADMobRewardAD.h"
 #include "game/core/GameManager.h"
@@ -258,6 +260,12 @@ void ReportGameState(engine::JsonValue& out) {
         out["countryCode"] = CountryName(app->countryCode);
         out["countryIndex"] = app->countryIndex;
         out["prevCountryIndex"] = app->prevCountryIndex;
+    }
+    // The options' pause and the rating button's store page.
+    if (const UIManager* ui = UIManager::Instance()) {
+        out["timeScale"] = engine::Time::TimeScale();
+        out["optionTime"] = ui->optionTime.ToString();
+        out["openedAddresses"] = engine::OpenedAddresses();
     }
 }
 

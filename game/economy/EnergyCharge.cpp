@@ -104,8 +104,10 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     const DateTime now = DateTime::Now();
     if (!hasFocus) {
         _focusOutTime = now;
+        HoldStageClockAway();
         return;
     }
+    ResumeStageClockFromAway(now);
     if (now - _focusOutTime >= EnergyChargePeriod()) EnergyCatchUp(now);
 }
 

@@ -8,7 +8,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/CameraTweens.h"
 #include "engine/routine/Yielders.h"
-#include "engine/time/Time.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -164,10 +163,7 @@ void GameManager::GiveUp() {
     if (!StageClockRunning()) return;
     PickCancle();
     UIManager* ui = UIManager::Instance();
-    if (ui && ui->_gameOptionPopupObject && ui->_gameOptionPopupObject->ActiveSelf()) {
-        ui->_gameOptionPopupObject->SetActive(false);
-        engine::Time::SetTimeScale(1.0f);
-    }
+    if (ui) ui->CloseGameOptionPopupNow();  // the pause ends before the defeat shows
     StopRoutine("StageTimeCheck");
     if (ui && ui->stageTimerGauge) engine::Tweens::Kill(ui->stageTimerGauge);
     StageOver();

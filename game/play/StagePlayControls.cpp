@@ -9,7 +9,6 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Popup.h"
 #include "engine/ui/RawImage.h"
 #include "game/core/GameManager.h"
 #include "game/ui/UIManager.h"
@@ -32,11 +31,6 @@ void Bind(const engine::Scene& scene, std::string_view name, engine::Button::Han
     if (!button) return;
     button->interactable = true;
     button->AddListener(std::move(handler));
-}
-
-void ToggleGameOption(UIManager& ui) {
-    if (ui._gameOptionPopupObject && ui._gameOptionPopupPanel)
-        engine::TogglePopup(*ui._gameOptionPopupObject, *ui._gameOptionPopupPanel);
 }
 
 // The portrait shows what the small target camera draws.
@@ -64,7 +58,7 @@ void BindStagePlayControls(engine::Scene& scene, UIManager& ui, GameManager& gm)
     Bind(scene, "pickCancleButton", [&gm] { gm.PickCancle(); });
     Bind(scene, "hintADButton", [&gm] { gm.Hint(); });
     Bind(scene, "timeADButton", [&gm] { gm.TimePlus(); });
-    Bind(scene, "gameOptionButton", [&ui] { ToggleGameOption(ui); });
+    Bind(scene, "gameOptionButton", [&ui] { ui.OpenGameOptionPopup(); });
     Bind(scene, "giveUpButton", [&gm] { gm.GiveUp(); });
     Bind(scene, "getClearRewardButton", [&gm] { gm.GetClearReward(); });
     Bind(scene, "viewADClearRewardButton", [&gm] { gm.ViewADClearReward(); });

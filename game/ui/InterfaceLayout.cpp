@@ -23,6 +23,7 @@ void BuildInterfaceLayout(engine::Scene& scene, engine::Transform& canvas, UIMan
     BuildLobbyScreen(scene, canvas, ui);
     BuildLobbyPopups(scene, canvas, ui);
     BuildStagePlayPopups(scene, canvas, ui);
+    BindOptionControls(scene, ui);
     BuildTutorialOverlay(scene, canvas, ui);
     BuildPeopleListLayout(scene, ui);
     engine::GameObject* energy = scene.FindByName("lobbyEnergyButton");

@@ -40,6 +40,9 @@ void BuildPeopleListLayout(engine::Scene& scene, UIManager& ui);
 // The dimming overlay of the tutorials and their guide arrows, above everything else.
 void BuildTutorialOverlay(engine::Scene& scene, engine::Transform& canvas, UIManager& ui);
 
+// The option popups' switches and crosses, the language buttons' sound and the store address.
+void BindOptionControls(const engine::Scene& scene, UIManager& ui);
+
 // The energy counter opens the charge-energy popup; the refill-video buttons of the lobby and of
 // that popup ask for the refill video.
 void BindEnergyControls(UIManager& ui, engine::Button& lobbyEnergyButton,

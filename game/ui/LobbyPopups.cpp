@@ -175,7 +175,7 @@ void BuildRatePopup(engine::Scene& scene, engine::Transform& canvas, UIManager& 
     const StyledButton rate =
         MakeStringButton(scene, body, "rateButton", "RatingYes", PrimaryButton());
     Place(*rate.object, {0.5f, 0.0f}, {0, 80}, ButtonRegular);
-    ShowDisabled(*rate.button);
+    rate.button->AddListener([&ui] { ui.GoToMarket(); });
     ui._ratePopupObject = popup.object;
     ui._ratePopupPanel = &popup.panel.object->GetTransform();
 }

@@ -211,7 +211,7 @@ void BuildBottomBar(engine::Scene& scene, engine::Transform& lobby, UIManager& u
 
     const StyledButton option =
         MakeBarButton(scene, lobby, "optionButton", Sprites::Gear, "Option", 130);
-    ShowDisabled(*option.button);
+    option.button->AddListener([&ui] { ui.OpenOptionPopup(); });
 
     const StyledButton shot =
         MakeBarButton(scene, lobby, "screenShotButton", Sprites::Camera, "ScreenShot", 390);

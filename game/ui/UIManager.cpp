@@ -79,10 +79,11 @@ void MarkOne(const std::vector<engine::GameObject*>& marks, int index) {
     if (index >= 0 && index < static_cast<int>(marks.size())) SetActive(marks[index], true);
 }
 
-void ShowMuted(engine::Slider* slider, engine::Image* handle, const std::string& mutedSprite) {
+void ShowMuted(engine::Slider* slider, engine::Image* handle,
+               const std::vector<std::string>& sprites) {
     // Without notifying: the change handlers would play the button sound at start.
     if (slider) slider->SetValueWithoutNotify(0.0f);
-    if (handle) handle->sprite = mutedSprite;
+    UIManager::ShowSwitchHandle(handle, sprites, 0.0f);
 }
 
 }  // namespace
@@ -147,14 +148,13 @@ void UIManager::BuildLocationList() {
 void UIManager::ShowMutedSliders() {
     SoundManager* sound = SoundManager::Instance();
     if (!sound || optionHandleSprites.empty()) return;
-    const std::string& muted = optionHandleSprites[0];
     if (sound->FXMute()) {
-        ShowMuted(optionSoundSlider, optionSoundHandle, muted);
-        ShowMuted(gameOptionSoundSlider, gameOptionSoundHandle, muted);
+        ShowMuted(optionSoundSlider, optionSoundHandle, optionHandleSprites);
+        ShowMuted(gameOptionSoundSlider, gameOptionSoundHandle, optionHandleSprites);
     }
     if (sound->BGMMute()) {
-        ShowMuted(optionBGMSlider, optionBGMHandle, muted);
-        ShowMuted(gameOptionBGMSlider, gameOptionBGMHandle, muted);
+        ShowMuted(optionBGMSlider, optionBGMHandle, optionHandleSprites);
+        ShowMuted(gameOptionBGMSlider, gameOptionBGMHandle, optionHandleSprites);
     }
 }
 
@@ -313,6 +313,9 @@ void UIManager::OpenStageListPopup() {
     if (!_stageListPopupObject || !_stageListPopupPanel) return;
     GameManager* gm = GameManager::Instance();
     if (engine::Tweens::IsTweening(_stageListPopupPanel) || (gm && gm->_isUpgrade)) return;
+    // The tutorial's step is the lifted visit button: closing under it would leave the button
+    // and its arrow floating over the lobby, so the list stays until that town is visited.
+    if (_stageListPopupObject->ActiveSelf() && SecondVisitButtonLifted()) return;
     PlayButtonSound();
     if (_stageListPopupObject->ActiveSelf()) {
         engine::ClosePopup(*_stageListPopupObject, *_stageListPopupPanel);
@@ -334,6 +337,14 @@ void UIManager::OpenStageListPopup() {
         if (manager && manager->SelectedStage() == 0 && manager->isLocationTutorial)
             PointAtSecondLocation();
     });
+}
+
+bool UIManager::SecondVisitButtonLifted() const {
+    const GameManager* gm = GameManager::Instance();
+    if (!gm || !gm->isLocationTutorial || !tutorialBackground || _locationSlotList.size() < 2)
+        return false;
+    const engine::Button* visit = _locationSlotList[1]->locationVisitButton;
+    return visit && visit->GetTransform().Parent() == &tutorialBackground->GetTransform();
 }
 
 // Lifts the second location's visit button onto the tutorial overlay and aims the arrow at it.

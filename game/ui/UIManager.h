@@ -8,6 +8,7 @@
 
 #include "engine/core/Singleton.h"
 #include "engine/routine/Routine.h"
+#include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
 
 #include <fmt/format.h>
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -222,6 +224,32 @@ public:
     engine::Image* gameOptionBGMHandle = nullptr;
     std::vector<engine::GameObject*> gameOptionLanguageMarks;
 
+    engine::DateTime optionTime;  // when the stage play's option popup opened (its pause began)
+
+    // ---- option and rating popups (ui/LobbyPopupOps.cpp) ---------------------------------------
+    // The lobby's options; not while a location upgrade runs.
+    void OpenOptionPopup();
+    // The stage play's options: opening pauses the game (time scale 0) while the clock runs;
+    // closing resumes it and moves the clock's end later by the pause.
+    void OpenGameOptionPopup();
+    // Closes the stage play's options at once, the pause credited (giving up from them).
+    void CloseGameOptionPopupNow();
+    // Whether the stage play's options hold the game paused.
+    bool GamePaused() const { return _gamePaused; }
+    // Effects (music) on at 1, off at 0, from a switch of either option popup; both popups'
+    // switches and handles follow.
+    void ChangeSound(engine::Slider& slider);
+    void ChangeBGM(engine::Slider& slider);
+    // A switch's handle at `value`: the off sprite (index 0) at 0, else the on one (index 1).
+    static void ShowSwitchHandle(engine::Image* handle, const std::vector<std::string>& sprites,
+                                 float value);
+    // Opens the game's store page and closes the rating popup.
+    void GoToMarket();
+    // The store address GoToMarket opens; only https and the phones' store schemes are taken.
+    std::string storeAddress;
+    // Whether an address may be handed to the platform to open.
+    static bool IsStoreAddress(std::string_view address);
+
     // ---- tutorials -----------------------------------------------------------------------------
     engine::GameObject* tutorialBackground = nullptr;  // full-screen dimming overlay
     engine::Transform* locationListButtonTransform = nullptr;
@@ -323,8 +351,11 @@ private:
     std::vector<int> _peoplePickReserved;  // saved slot neighbours not yet placed at start-up
     int _rewardCandidate = 0;  // the reward check's slotted neighbour whose coins come last
     void ShowMutedSliders();
+    void ResumeFromGameOption();
+    bool _gamePaused = false;
     void PlayWelcome();
     void PointAtSecondLocation();
+    bool SecondVisitButtonLifted() const;
     void ArrangeRow(const std::vector<engine::Transform*>& row, int shown) const;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/OpenAddress.h"
+#include "engine/platform/sdl/DesktopOpenAddress.h"
 #include "engine/render/Png.h"
 
 #include <SDL2/SDL.h>
@@ -102,7 +104,10 @@ DesktopApp::~DesktopApp() {
     if (_surface) _surface->MakeCurrent();
     _renderer.reset();
     _surface.reset();
-    if (_startedVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (_startedVideo) {
+        SetAddressOpener(nullptr);  // SDL cannot open addresses once its video is gone
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 
 bool DesktopApp::Open(std::string& whyNot) {
@@ -116,6 +121,7 @@ bool DesktopApp::Open(std::string& whyNot) {
         return false;
     }
     _startedVideo = true;
+    UseDesktopAddressOpener();
     GlSurfaceOptions surface;
     surface.title = _options.title;
     surface.width = _options.width;
