@@ -85,6 +85,7 @@ void GameManager::EnergyChargePass(DateTime now) {
             WriteEnergyFullLabel();
         }
         ShowEnergyLabel();
+        SendEnergyChargeNotification();
     }
 }
 
@@ -104,9 +105,11 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     const DateTime now = DateTime::Now();
     if (!hasFocus) {
         _focusOutTime = now;
+        NotificationFocusChange(false);
         return;
     }
     if (now - _focusOutTime >= EnergyChargePeriod()) EnergyCatchUp(now);
+    NotificationFocusChange(true);
 }
 
 // ---- the lobby energy label -----------------------------------------------------------------
@@ -152,6 +155,7 @@ engine::Routine GameManager::ShowChargeEnergyADCoroutine() {
     WriteEnergyFullLabel();
     ShowEnergyLabel();
     if (UIManager* ui = UIManager::Instance()) ui->OpenChargeEnergyPopup();
+    SendEnergyChargeNotification();
 }
 
 }  // namespace game
