@@ -41,6 +41,7 @@ protected:
     void StaleWaiting(int id) {
         LocalNotification stale;
         stale.id = id;
+        stale.channelId = "Reminder";
         stale.title = "stale";
         stale.deliveryTime = Opening() + TimeSpan::FromDays(30);
         Service().Schedule(stale);
@@ -164,7 +165,7 @@ TEST_F(Notifications, TheCoinNotificationNeedsMoreThanFiveMinutes) {
     }
 }
 
-TEST_F(Notifications, TheRewardCheckSchedulesTheSlottedNeighbourDueLast) {
+TEST_F(Notifications, TheSlottedNeighbourDueLastIsScheduledByTheRewardCheckAndOnLeaving) {
     Open();
     ForgetSlots();
     for (int p = 0; p < 10; ++p) SaveSlot(p, 10 + p, Opening() + TimeSpan::FromMinutes(10 + p));
@@ -173,6 +174,14 @@ TEST_F(Notifications, TheRewardCheckSchedulesTheSlottedNeighbourDueLast) {
     const std::optional<LocalNotification> ready = Waiting(2);
     ASSERT_TRUE(ready);
     EXPECT_EQ(ready->deliveryTime, Opening() + TimeSpan::FromMinutes(19));
+    // Coming back cancels it and the reward check keeps its choice; leaving schedules it again.
+    Leave();
+    Return();
+    driver.Advance(1.1);
+    EXPECT_FALSE(Waiting(2));
+    Leave();
+    ASSERT_TRUE(Waiting(2));
+    EXPECT_EQ(Waiting(2)->deliveryTime, Opening() + TimeSpan::FromMinutes(19));
 }
 
 TEST_F(Notifications, ANeighbourIndexOutsideTheRosterOnlyCancels) {
