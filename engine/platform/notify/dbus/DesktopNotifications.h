@@ -3,14 +3,17 @@
 // notification service (org.freedesktop.Notifications over D-Bus, through sd-bus).
 //
 // Each kind keeps the number the service gave its last notification and sends it as
-// replaces_id, so a kind fired again replaces its bubble instead of stacking a second one.
+// replaces_id, so a kind fired again replaces its bubble instead of stacking a second one (a
+// kind fired twice before the service answered the first shows twice; the kinds fire minutes
+// apart, so this is left so).
 // A frame never waits on the bus: Notify and CloseNotification are sent as asynchronous calls
 // and their replies are read when the next poll finds them. The only blocking call is the
 // capability question at start-up (a short timeout, off the frame loop's hot path), which also
 // says whether the service reads markup in bodies; when it does, texts are escaped.
 //
 // Without a session bus or a notification service (CI, a bare session) the log says so once;
-// scheduling, cancelling and the waiting list keep working, and nothing is shown.
+// scheduling, cancelling and the waiting list keep working, and nothing is shown. The waiting
+// list lives in the process: what is still waiting when the game ends is not shown later.
 #pragma once
 
 #include "engine/platform/notify/LocalNotifications.h"
