@@ -14,6 +14,7 @@
 #include "engine/audio/sdl/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
+#include "engine/platform/notify/dbus/DesktopNotifications.h"
 #include "engine/platform/publisher/DesktopRewardedVideo.h"
 #include "engine/platform/script/ScriptOptions.h"
 #include "engine/platform/script/ScriptRunner.h"
@@ -135,10 +136,12 @@ int main(int argc, char** argv) {
     settings.manualClock = false;
     settings.prefsFile = program.prefsFile;
     settings.seed = program.seed;
-    // Made before the runtime, so the runtime lets go of it before it goes.
+    // Made before the runtime, so the runtime lets go of them before they go.
     engine::DesktopRewardedVideo video;
+    engine::DesktopNotifications notifications;
     engine::Runtime runtime(settings);
     runtime.UseRewardedVideo(video);
+    runtime.UseLocalNotifications(notifications);
 
     engine::DesktopApp app(engine::DesktopAppOptions::FromCommandLine(
         static_cast<int>(program.windowArguments.size()), program.windowArguments.data()));
@@ -171,6 +174,7 @@ int main(int argc, char** argv) {
     app.SetFrameStep([&runtime](float delta) { runtime.RunFrame(delta); });
     app.SetFocusHandler([&runtime](bool hasFocus) { runtime.ChangeFocus(hasFocus); });
     app.SetQuitHandler([&runtime] { runtime.Quit(); });
+    app.SetIdleService(&notifications);
     const int exitCode = app.Run(runtime.Loop());
     runtime.Loop().SetRenderer(nullptr);
     runtime.Loop().RemoveService(&sound);

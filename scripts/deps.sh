@@ -7,6 +7,7 @@ LOOKABOUT_PACKAGES=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev fonts-noto-cjk libstb-dev
     libgl1-mesa-dri libegl-mesa0 xvfb xauth
     librecast-dev
+    libsystemd-dev dbus
 )
 # Only scripts/fuzz needs these: Debian's clang with its libFuzzer and sanitizer runtimes.
 LOOKABOUT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -30,6 +30,7 @@ void Runtime::BuildLoop() {
     _loop->AddService(&_navigation);
     _loop->AddService(&_silentAudio);
     _loop->AddService(_video);
+    _loop->AddService(_notifications);
 }
 
 Runtime::~Runtime() {
@@ -47,6 +48,7 @@ Runtime::~Runtime() {
     AudioBackend::SetCurrent(nullptr);
     NavigationService::SetCurrent(nullptr);
     if (RewardedVideo::Current() == _video) RewardedVideo::SetCurrent(nullptr);
+    if (LocalNotifications::Current() == _notifications) LocalNotifications::SetCurrent(nullptr);
     Time::Reset();
     Input::Reset();
 }
@@ -61,6 +63,7 @@ void Runtime::MakeCurrent() {
     AudioBackend::SetCurrent(&_silentAudio);
     NavigationService::SetCurrent(&_navigation);
     RewardedVideo::SetCurrent(_video);
+    LocalNotifications::SetCurrent(_notifications);
 }
 
 void Runtime::RunFrame(float delta) {
@@ -116,6 +119,14 @@ void Runtime::UseRewardedVideo(RewardedVideoStandIn& video) {
     _video->SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
     _loop->AddService(_video);
     RewardedVideo::SetCurrent(_video);
+}
+
+void Runtime::UseLocalNotifications(LocalNotifications& notifications) {
+    if (&notifications == _notifications) return;
+    _loop->RemoveService(_notifications);
+    _notifications = &notifications;
+    _loop->AddService(_notifications);
+    LocalNotifications::SetCurrent(_notifications);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/platform/FrameLoop.h"
+#include "engine/platform/notify/ScriptedLocalNotifications.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/time/Clock.h"
@@ -75,6 +76,13 @@ public:
     // outlive the runtime or be replaced before it goes. Its focus changes come here.
     void UseRewardedVideo(RewardedVideoStandIn& video);
 
+    // The local notifications the game schedules; the scripted ones unless another is used.
+    LocalNotifications& Notifications() { return *_notifications; }
+    ScriptedLocalNotifications& ScriptedNotifications() { return _scriptedNotifications; }
+    // Puts another service (the desktop one) in the scripted one's place; it must outlive the
+    // runtime or be replaced before it goes.
+    void UseLocalNotifications(LocalNotifications& notifications);
+
 private:
     void MakeCurrent();
     void BuildLoop();
@@ -93,6 +101,8 @@ private:
     NavigationService _navigation;
     ScriptedRewardedVideo _scriptedVideo;
     RewardedVideoStandIn* _video = &_scriptedVideo;
+    ScriptedLocalNotifications _scriptedNotifications;
+    LocalNotifications* _notifications = &_scriptedNotifications;
     bool _hasFocus = true;
 };
 

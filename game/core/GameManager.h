@@ -287,6 +287,26 @@ private:
     // ==== end of energy ====
 
 public:
+    // ==== local notifications (game/notify/) ====
+    // Each cancels its own notification and schedules it again when its rule holds: the
+    // reminder at 18:00 (today when more than half an hour away, else tomorrow); energy full
+    // when the last missing point comes back; neighbour coins at the latest slotted coin time,
+    // when more than 5 minutes away.
+    void SendRemindNotification();
+    void SendEnergyChargeNotification();
+    void SendPeopleTimeNotification();
+    // Leaving schedules all three; coming back dismisses what shows and cancels what waits.
+    void NotificationFocusChange(bool hasFocus);
+
+protected:
+    // Quitting is leaving too: the three notifications are scheduled as on focus loss.
+    void OnApplicationQuit() override;
+
+private:
+    void SendNotificationsForAbsence();
+    // ==== end of local notifications ====
+
+public:
     // ==== rewarded videos (game/ads/) ====
     // The pacing countdown on every rewarded-video button, once a second: the lobby's refill
     // and neighbour buttons always, the hint and extra-time buttons while a stage play shows;

@@ -25,6 +25,7 @@
 #include "game/locations/Stage.h"
 #include "game/locations/StageProp.h"
 #include "game/neighbours/People.h"
+#include "game/notify/NotificationConsole.h"
 #include "game/scene/CharacterLook.h"
 #include "game/scene/CloudBuilder.h"
 #include "game/scene/NeighbourBuilder.h"
@@ -242,6 +243,7 @@ void BuildGameScene(engine::Scene& scene) {
     engine::GameObject& text = scene.CreateObject("Text");
     text.AddComponent<StringManager>();
     text.AddComponent<AppInfomation>();
+    scene.CreateObject("NotificationConsole").AddComponent<NotificationConsole>();
     BuildSound(scene);
 
     // The game manager is made first so the builders can hand it what it runs, and placed last

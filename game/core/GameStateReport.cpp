@@ -5,6 +5,7 @@
 #include "engine/core/Screen.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/OpenAddress.h"
+#include "engine/platform/notify/ScriptedLocalNotifications.h"
 #include "engine/platform/publisher/RewardedVideoStandIn.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/platform/script/ScriptRunner.h"
@@ -14,6 +15,7 @@
 #include "game/ads/ADMobRewardAD.h"
 #include "game/core/GameManager.h"
 #include "game/neighbours/People.h"
+#include "game/notify/NotificationConsole.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/AppInfomation.h"
 #include "game/ui/UIManager.h"
@@ -237,6 +239,38 @@ void ReportRewardedVideo(engine::JsonValue& out) {
     out["rewardedVideo"] = std::move(report);
 }
 
+engine::JsonValue ReportNotification(const engine::LocalNotification& notification) {
+    engine::JsonValue report = engine::JsonValue::object();
+    report["channel"] = notification.channelId;
+    report["fireTime"] = notification.deliveryTime.ToString();
+    report["title"] = notification.title;
+    report["body"] = notification.body;
+    return report;
+}
+
+engine::JsonValue ReportNotifications(const std::vector<engine::LocalNotification>& list) {
+    engine::JsonValue report = engine::JsonValue::object();
+    for (const engine::LocalNotification& notification : list)
+        report[std::to_string(notification.id)] = ReportNotification(notification);
+    return report;
+}
+
+// The local-notification service: what waits, by id, and (scripted) what shows.
+void ReportLocalNotifications(engine::JsonValue& out) {
+    const engine::LocalNotifications* service = engine::LocalNotifications::Current();
+    if (!service || !NotificationConsole::Instance()) return;
+    engine::JsonValue report = engine::JsonValue::object();
+    report["initialized"] = service->IsInitialized();
+    report["pending"] = ReportNotifications(service->Pending());
+    engine::JsonValue ids = engine::JsonValue::array();
+    for (const engine::LocalNotification& notification : service->Pending())
+        ids.push_back(notification.id);
+    report["pendingIds"] = std::move(ids);
+    if (const auto* scripted = dynamic_cast<const engine::ScriptedLocalNotifications*>(service))
+        report["shown"] = ReportNotifications(scripted->Shown());
+    out["notifications"] = std::move(report);
+}
+
 }  // namespace
 
 void ReportGameState(engine::JsonValue& out) {
@@ -256,6 +290,7 @@ void ReportGameState(engine::JsonValue& out) {
         out["_bgmMute"] = sound->BGMMute();
         out["_fxMute"] = sound->FXMute();
     }
+    ReportLocalNotifications(out);
     if (const AppInfomation* app = AppInfomation::Instance()) {
         out["countryCode"] = CountryName(app->countryCode);
         out["countryIndex"] = app->countryIndex;

@@ -85,6 +85,7 @@ void GameManager::EnergyChargePass(DateTime now) {
             WriteEnergyFullLabel();
         }
         ShowEnergyLabel();
+        SendEnergyChargeNotification();
     }
 }
 
@@ -105,10 +106,12 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     if (!hasFocus) {
         _focusOutTime = now;
         HoldStageClockAway();
+        NotificationFocusChange(false);
         return;
     }
     ResumeStageClockFromAway(now);
     if (now - _focusOutTime >= EnergyChargePeriod()) EnergyCatchUp(now);
+    NotificationFocusChange(true);
 }
 
 // ---- the lobby energy label -----------------------------------------------------------------
@@ -154,6 +157,7 @@ engine::Routine GameManager::ShowChargeEnergyADCoroutine() {
     WriteEnergyFullLabel();
     ShowEnergyLabel();
     if (UIManager* ui = UIManager::Instance()) ui->OpenChargeEnergyPopup();
+    SendEnergyChargeNotification();
 }
 
 }  // namespace game

@@ -64,6 +64,7 @@ void UIManager::PeopleRewardCheckPass() {
         gm->rewardTimePeopleIndex = latest;
         gm->rewardTimePeopleAt = timers[latest];
         _rewardCandidate = latest;
+        gm->SendPeopleTimeNotification();
     }
 
     const bool badgeShown = lobbyNewPeopleMark && lobbyNewPeopleMark->ActiveSelf();

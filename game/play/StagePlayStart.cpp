@@ -84,6 +84,7 @@ void UIManager::GameStart() {
     if (gm->Energy() >= gm->maxEnergy)
         gm->SetLastEnergyTime(engine::DateTime::Now().AddMinutes(gm->EnergyChargeMinutes()));
     gm->SetEnergy(gm->Energy() - gm->requiredEnergy);
+    gm->SendEnergyChargeNotification();
     if (gm->mainCam) engine::Tweens::FieldOfView(*gm->mainCam, gm->stageZoomOutMax, 1.0f);
     StopRoutine("PeopleRewardCheck");
     HideLobbyCoinBalloons(*gm, _peopleSlotIndexList);

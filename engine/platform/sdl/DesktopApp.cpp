@@ -258,6 +258,7 @@ void DesktopApp::Idle() {
     // the next pump, not SDL_WaitEventTimeout: in SDL 2.26 events pushed after it times out are
     // never delivered.)
     SDL_Delay(IdleSleepMs);
+    if (_idleService) _idleService->Step(0.0f);
     _pacer.Restart();
     _lastCounter = 0;  // the first frame back is an ordinary frame, not the whole time away
     _rateFrames = 0;

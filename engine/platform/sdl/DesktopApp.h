@@ -5,6 +5,7 @@
 // or hidden window draws nothing and sleeps until it is back.
 #pragma once
 
+#include "engine/platform/FrameLoop.h"
 #include "engine/platform/sdl/DesktopInput.h"
 #include "engine/platform/sdl/FramePacer.h"
 #include "engine/platform/sdl/Letterbox.h"
@@ -60,6 +61,9 @@ public:
     }
     // Told once when the window is being closed, before the loop stops.
     void SetQuitHandler(std::function<void()> handler) { _onQuit = std::move(handler); }
+    // Stepped on every idle tick while minimised, when no frames run: what must go on while
+    // the player is away (the local notifications' waiting list).
+    void SetIdleService(IFrameService* service) { _idleService = service; }
     bool HasFocus() const { return _hasFocus; }
 
     // What runs one frame of the given real delta; by default the loop's RunFrame. A runtime
@@ -96,6 +100,7 @@ private:
     DesktopInput _input;
     std::function<void(bool)> _onFocus;
     std::function<void()> _onQuit;
+    IFrameService* _idleService = nullptr;
     std::function<void(float)> _step;
     FrameLoop* _loop = nullptr;  // the loop the renderer was given to
     bool _startedVideo = false;
