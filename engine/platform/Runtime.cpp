@@ -47,6 +47,7 @@ Runtime::~Runtime() {
     AudioBackend::SetCurrent(nullptr);
     NavigationService::SetCurrent(nullptr);
     if (RewardedVideo::Current() == _video) RewardedVideo::SetCurrent(nullptr);
+    if (ShareSheet::Current() == _shareSheet) ShareSheet::SetCurrent(nullptr);
     Time::Reset();
     Input::Reset();
 }
@@ -61,6 +62,12 @@ void Runtime::MakeCurrent() {
     AudioBackend::SetCurrent(&_silentAudio);
     NavigationService::SetCurrent(&_navigation);
     RewardedVideo::SetCurrent(_video);
+    ShareSheet::SetCurrent(_shareSheet);
+}
+
+void Runtime::UseShareSheet(ShareSheet& sheet) {
+    _shareSheet = &sheet;
+    ShareSheet::SetCurrent(_shareSheet);
 }
 
 void Runtime::RunFrame(float delta) {

@@ -9,6 +9,7 @@
 #include "engine/nav/NavigationService.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
+#include "engine/platform/share/ScriptedShareSheet.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Random.h"
@@ -75,6 +76,12 @@ public:
     // outlive the runtime or be replaced before it goes. Its focus changes come here.
     void UseRewardedVideo(RewardedVideoStandIn& video);
 
+    // The share sheet the game's shares go to; the scripted one unless another is used (the
+    // desktop's, which must outlive the runtime).
+    ShareSheet& Shares() { return *_shareSheet; }
+    ScriptedShareSheet& ScriptedShares() { return _scriptedShares; }
+    void UseShareSheet(ShareSheet& sheet);
+
 private:
     void MakeCurrent();
     void BuildLoop();
@@ -93,6 +100,8 @@ private:
     NavigationService _navigation;
     ScriptedRewardedVideo _scriptedVideo;
     RewardedVideoStandIn* _video = &_scriptedVideo;
+    ScriptedShareSheet _scriptedShares;
+    ShareSheet* _shareSheet = &_scriptedShares;
     bool _hasFocus = true;
 };
 

@@ -320,15 +320,15 @@ TEST_F(UIManagerTest, TheVideoNoticeIsAToggleThatIgnoresPressesWhileItMoves) {
 TEST_F(UIManagerTest, ControlsOfLaterWorkShowButDoNotPretendToWork) {
     StartInChinese();
     driver.Advance(3.5);
-    for (const char* name : {"optionButton", "screenShotButton"}) {
+    for (const char* name : {"optionButton"}) {
         SCOPED_TRACE(name);
         engine::GameObject* object = Find(name);
         ASSERT_NE(object, nullptr);
         EXPECT_TRUE(object->ActiveInHierarchy());
         EXPECT_FALSE(object->GetComponent<engine::Button>()->IsInteractable());
     }
-    for (const char* name :
-         {"stageListButton", "stageLevelUpButton", "gamePlayButton", "peopleListButton"})
+    for (const char* name : {"stageListButton", "stageLevelUpButton", "gamePlayButton",
+                             "peopleListButton", "screenShotButton"})
         EXPECT_TRUE(Find(name)->GetComponent<engine::Button>()->IsInteractable()) << name;
 }
 
