@@ -12,11 +12,20 @@
 #include "game/sound/SoundManager.h"
 #include "game/ui/UIManager.h"
 
+#include <cstdint>
+
 namespace game {
 namespace {
 
 void PlayFX(const engine::AudioClip* SoundManager::*clip) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayOneShotFX(sound->*clip);
+}
+
+// Counts across scenes, so a renderer never takes a new picture for the one it uploaded before
+// a restart, whatever address the new one has.
+std::uint32_t NextPictureGeneration() {
+    static std::uint32_t generation = 0;
+    return ++generation;
 }
 
 void ShowWaiting(bool waiting, engine::RenderTexture* picture) {
@@ -78,7 +87,7 @@ void GameManager::CaptureScreenShot() {
     _screenShotWaiting = true;
     _screenShotTexture = engine::RenderTexture(_screenShotPicture.width, _screenShotPicture.height);
     _screenShotTexture.picture = ScreenShotPicture();
-    ++_screenShotTexture.pictureGeneration;
+    _screenShotTexture.pictureGeneration = NextPictureGeneration();
     ShowWaiting(true, _screenShotTexture.picture ? &_screenShotTexture : nullptr);
     ScreenShotEnd.Invoke();
 }
@@ -95,7 +104,7 @@ bool GameManager::SendScreenShot() {
 void GameManager::ReleaseScreenShot() {
     _screenShotWaiting = false;
     _screenShotTexture.picture = nullptr;
-    ++_screenShotTexture.pictureGeneration;
+    _screenShotTexture.pictureGeneration = NextPictureGeneration();
     _screenShotPicture = engine::Picture();
 }
 

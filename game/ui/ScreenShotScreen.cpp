@@ -39,6 +39,24 @@ engine::CanvasGroup& MakeFlash(engine::Scene& scene, engine::Transform& parent) 
     return group;
 }
 
+// A white edge inside the picture, so it reads as a photo held over the town it shows.
+void AddPictureEdge(engine::Scene& scene, engine::Transform& picture, glm::vec2 size) {
+    constexpr float kEdge = 14.0f;
+    const struct {
+        glm::vec2 anchor;
+        glm::vec2 size;
+    } sides[] = {{{0.5f, 1.0f}, {size.x, kEdge}},
+                 {{0.5f, 0.0f}, {size.x, kEdge}},
+                 {{0.0f, 0.5f}, {kEdge, size.y}},
+                 {{1.0f, 0.5f}, {kEdge, size.y}}};
+    for (const auto& side : sides) {
+        engine::Image& bar =
+            MakeImage(scene, picture, "screenShotImageEdge", "", glm::vec4(1.0f), side.size);
+        bar.raycastTarget = false;
+        Place(bar.GetGameObject(), side.anchor, {0, 0}, side.size);
+    }
+}
+
 }  // namespace
 
 void BuildScreenShotScreen(engine::Scene& scene, engine::Transform& canvas, UIManager& ui) {
@@ -47,8 +65,10 @@ void BuildScreenShotScreen(engine::Scene& scene, engine::Transform& canvas, UIMa
     engine::Transform& t = screen.GetTransform();
 
     engine::GameObject& picture = MakeRect(scene, t, "screenShotImage");
-    Place(picture, {0.5f, 0.5f}, {0, 120}, {860, 1290});
+    const glm::vec2 pictureSize{860, 1290};
+    Place(picture, {0.5f, 0.5f}, {0, 120}, pictureSize);
     ui.screenShotImage = &picture.AddComponent<engine::RawImage>();
+    AddPictureEdge(scene, picture.GetTransform(), pictureSize);
     picture.SetActive(false);
 
     ButtonStyle shutterLook = IconButton(Sprites::Camera, Palette::ButtonNeutral);
