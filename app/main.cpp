@@ -19,6 +19,8 @@
 #include "engine/platform/script/ScriptOptions.h"
 #include "engine/platform/script/ScriptRunner.h"
 #include "engine/platform/sdl/DesktopApp.h"
+#include "engine/platform/share/FrameCapture.h"
+#include "engine/platform/share/sdl/DesktopShareSheet.h"
 #include "engine/prefs/UserDataFolder.h"
 #include "engine/render/gl/GlInterfacePass.h"
 #include "engine/render/gl/ScriptCapture.h"
@@ -99,9 +101,13 @@ int RunScripted(const engine::ScriptOptions& scripted) {
     hooks.state = game::ReportGameState;
     if (scripted.headless) {
         hooks.loadScene = LoadGameScene;
-        hooks.capture = engine::OffscreenCapture();
+        engine::OffscreenCaptures captures = engine::MakeOffscreenCaptures();
+        hooks.capture = captures.capture;
+        engine::FrameCapture::SetCurrent(captures.frame);
         LoadGameScene(runtime);
-        return engine::RunScript(runtime, file, std::cout, std::cerr, hooks);
+        const int exitCode = engine::RunScript(runtime, file, std::cout, std::cerr, hooks);
+        engine::FrameCapture::SetCurrent({});
+        return exitCode;
     }
     engine::DesktopApp app(engine::DesktopAppOptions::FromCommandLine(
         static_cast<int>(scripted.others.size()), scripted.others.data()));
@@ -119,8 +125,14 @@ int RunScripted(const engine::ScriptOptions& scripted) {
         LoadGameScene(rt);
     };
     hooks.capture = engine::CaptureWith(app.Renderer());
+    // Each watched frame is shown at once, so a screenshot draws its frame again.
+    engine::FrameCapture::SetCurrent([&app](engine::Scene& scene, std::string&) {
+        app.Renderer().Render(scene);
+        return app.Renderer().Capture();
+    });
     hooks.loadScene(runtime);
     const int exitCode = engine::RunScript(runtime, file, std::cout, std::cerr, hooks);
+    engine::FrameCapture::SetCurrent({});
     runtime.Loop().SetRenderer(nullptr);
     return exitCode;
 }
@@ -139,9 +151,11 @@ int main(int argc, char** argv) {
     // Made before the runtime, so the runtime lets go of them before they go.
     engine::DesktopRewardedVideo video;
     engine::DesktopNotifications notifications;
+    engine::DesktopShareSheet shares;
     engine::Runtime runtime(settings);
     runtime.UseRewardedVideo(video);
     runtime.UseLocalNotifications(notifications);
+    runtime.UseShareSheet(shares);
 
     engine::DesktopApp app(engine::DesktopAppOptions::FromCommandLine(
         static_cast<int>(program.windowArguments.size()), program.windowArguments.data()));
@@ -171,11 +185,15 @@ int main(int argc, char** argv) {
     engine::GlInterfacePass interfacePass;
     app.Renderer().SetOverlay(&interfacePass);
     runtime.Loop().SetRenderer(&app.Renderer());
+    // The back buffer still holds the frame during its end-of-frame routines.
+    engine::FrameCapture::SetCurrent(
+        [&app](engine::Scene&, std::string&) { return app.Renderer().Capture(); });
     app.SetFrameStep([&runtime](float delta) { runtime.RunFrame(delta); });
     app.SetFocusHandler([&runtime](bool hasFocus) { runtime.ChangeFocus(hasFocus); });
     app.SetQuitHandler([&runtime] { runtime.Quit(); });
     app.SetIdleService(&notifications);
     const int exitCode = app.Run(runtime.Loop());
+    engine::FrameCapture::SetCurrent({});
     runtime.Loop().SetRenderer(nullptr);
     runtime.Loop().RemoveService(&sound);
     return exitCode;

@@ -49,6 +49,7 @@ Runtime::~Runtime() {
     NavigationService::SetCurrent(nullptr);
     if (RewardedVideo::Current() == _video) RewardedVideo::SetCurrent(nullptr);
     if (LocalNotifications::Current() == _notifications) LocalNotifications::SetCurrent(nullptr);
+    if (ShareSheet::Current() == _shareSheet) ShareSheet::SetCurrent(nullptr);
     Time::Reset();
     Input::Reset();
 }
@@ -64,6 +65,12 @@ void Runtime::MakeCurrent() {
     NavigationService::SetCurrent(&_navigation);
     RewardedVideo::SetCurrent(_video);
     LocalNotifications::SetCurrent(_notifications);
+    ShareSheet::SetCurrent(_shareSheet);
+}
+
+void Runtime::UseShareSheet(ShareSheet& sheet) {
+    _shareSheet = &sheet;
+    ShareSheet::SetCurrent(_shareSheet);
 }
 
 void Runtime::RunFrame(float delta) {

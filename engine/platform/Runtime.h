@@ -10,6 +10,7 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/notify/ScriptedLocalNotifications.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
+#include "engine/platform/share/ScriptedShareSheet.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/time/Clock.h"
 #include "engine/time/Random.h"
@@ -82,6 +83,11 @@ public:
     // Puts another service (the desktop one) in the scripted one's place; it must outlive the
     // runtime or be replaced before it goes.
     void UseLocalNotifications(LocalNotifications& notifications);
+    // The share sheet the game's shares go to; the scripted one unless another is used (the
+    // desktop's, which must outlive the runtime).
+    ShareSheet& Shares() { return *_shareSheet; }
+    ScriptedShareSheet& ScriptedShares() { return _scriptedShares; }
+    void UseShareSheet(ShareSheet& sheet);
 
 private:
     void MakeCurrent();
@@ -103,6 +109,8 @@ private:
     RewardedVideoStandIn* _video = &_scriptedVideo;
     ScriptedLocalNotifications _scriptedNotifications;
     LocalNotifications* _notifications = &_scriptedNotifications;
+    ScriptedShareSheet _scriptedShares;
+    ShareSheet* _shareSheet = &_scriptedShares;
     bool _hasFocus = true;
 };
 

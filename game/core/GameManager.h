@@ -8,9 +8,12 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Picture.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/routine/Routine.h"
 #include "engine/time/DateTime.h"
 #include "engine/time/TimeSpan.h"
+#include "game/ui/StoreAddress.h"
 
 #include <fmt/format.h>
 #include <glm/glm.hpp>
@@ -18,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -424,6 +428,46 @@ private:
     float _pickSettleClock = 0.0f;  // times a right pick's icon flight  // the whole seconds on the
                                     // clock text, to pulse on a change
     // ==== end of stage play ====
+
+    // ==== sharing (game/share/) ==============================================================
+public:
+    // The shutter, after the interface manager hid the screen-shot screen: the camera sound
+    // and the capture at the end of this frame. Refused while a picture waits or is being taken.
+    void ScreenShot();
+    // The share button: the waiting picture goes to the share sheet.
+    void ShareScreenShot();
+    // The cancel button: the waiting picture is dropped and the shutter comes back.
+    void ScreenCancle();
+    // The link button: the store page's address goes to the share sheet at the end of the frame.
+    void ShareURL();
+    // Captures the frame without the screen-shot screen, shows the picture and waits for the
+    // share (a share that could not be written keeps the picture waiting).
+    engine::Routine TakeSSAndShare();
+    engine::Routine URLShare();
+    // A capture has been made and waits to be shared or dropped (with or without a picture).
+    bool ScreenShotWaiting() const { return _screenShotWaiting; }
+    // The waiting capture's picture; null when none waits or the platform gave none.
+    const engine::Picture* ScreenShotPicture() const {
+        return _screenShotPicture.Empty() ? nullptr : &_screenShotPicture;
+    }
+
+    // The store page's address, the text of the link share: the one setting the rating button
+    // opens too.
+    std::string storePageAddress{StoreAddress};
+
+    static constexpr std::string_view ShareSubject = "Lookabout! Hollo!";
+    static constexpr std::string_view ShareText = "Hollo!";
+
+private:
+    bool ScreenShotShareAsked() const { return screenShotShare; }
+    void CaptureScreenShot();
+    bool SendScreenShot();
+    void ReleaseScreenShot();
+
+    engine::Picture _screenShotPicture;  // the waiting capture (empty: none, or none given)
+    engine::RenderTexture _screenShotTexture{0, 0};  // shows it in screenShotImage
+    bool _screenShotWaiting = false;
+    // ==== end of sharing ====================================================================
 
     // ==== camera and touch (game/camera/) ====================================================
 public:

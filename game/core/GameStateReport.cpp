@@ -16,6 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/neighbours/People.h"
 #include "game/notify/NotificationConsole.h"
+#include "game/share/ShareReport.h"
 #include "game/sound/SoundManager.h"
 #include "game/text/AppInfomation.h"
 #include "game/ui/UIManager.h"
@@ -280,6 +281,7 @@ void ReportGameState(engine::JsonValue& out) {
         ReportStagePlay(*gm, out);
         ReportEnergy(*gm, out);
         ReportCamera(*gm, out);
+        ReportSharing(*gm, out);
     }
     if (ADMobRewardAD::Instance()) {
         ReportRewardedAds(out);

@@ -53,22 +53,6 @@ void KeepSwitchesInStep(const engine::Slider& moved, const std::array<engine::Sl
         if (slider && slider != &moved) slider->SetValueWithoutNotify(moved.Value());
 }
 
-// A store page opens only through the web's secure scheme or the phones' store schemes; anything
-// else (a file, a script, a command) is refused, whatever the setting says.
-bool HasStoreScheme(std::string_view address) {
-    for (std::string_view scheme : {"https://", "market://", "itms-apps://"})
-        if (address.size() > scheme.size() && address.substr(0, scheme.size()) == scheme)
-            return true;
-    return false;
-}
-
-bool HasControlCharacters(std::string_view address) {
-    return std::any_of(address.begin(), address.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7f;
-    });
-}
-
 engine::Button* ButtonOf(const engine::Scene& scene, std::string_view name) {
     engine::GameObject* object = scene.FindByName(name);
     engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
@@ -196,21 +180,13 @@ void UIManager::ChangeBGM(engine::Slider& slider) {
 // ---- the rating popup --------------------------------------------------------------------------
 
 bool UIManager::IsStoreAddress(std::string_view address) {
-    return HasStoreScheme(address) && !HasControlCharacters(address);
+    return !StoreAddressRefusal(address);
 }
 
 void UIManager::GoToMarket() {
     if (storeAddress.empty()) return;
-    if (HasControlCharacters(storeAddress)) {
-        engine::Log::Warning(
-            "the store address holds control characters ({} characters long); nothing is opened",
-            storeAddress.size());
-        return;
-    }
-    if (!HasStoreScheme(storeAddress)) {
-        engine::Log::Warning(
-            "the store address '{}' is not https://, market:// or itms-apps://; nothing is opened",
-            storeAddress);
+    if (const auto refusal = StoreAddressRefusal(storeAddress)) {
+        engine::Log::Warning("the store address is refused ({}); nothing is opened", *refusal);
         return;
     }
     engine::OpenAddress(storeAddress);

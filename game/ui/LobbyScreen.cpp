@@ -215,7 +215,7 @@ void BuildBottomBar(engine::Scene& scene, engine::Transform& lobby, UIManager& u
 
     const StyledButton shot =
         MakeBarButton(scene, lobby, "screenShotButton", Sprites::Camera, "ScreenShot", 390);
-    ShowDisabled(*shot.button);
+    shot.button->AddListener([&ui] { ui.OpenScreenShot(); });
 }
 
 void BuildStartButton(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) {

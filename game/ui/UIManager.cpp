@@ -92,6 +92,7 @@ void ShowMuted(engine::Slider* slider, engine::Image* handle,
 
 void UIManager::OnEnable() {
     GameManager::GoldChange.Add(engine::Delegate::Bind<&UIManager::GoldChange>(this));
+    GameManager::ScreenShotEnd.Add(engine::Delegate::Bind<&UIManager::ScreenShotEnd>(this));
     AppInfomation::LanguageChanged.Add(engine::Delegate::Bind<&UIManager::LanguageMarkInit>(this));
     // The language was set before this manager could listen.
     LanguageMarkInit();
@@ -99,6 +100,7 @@ void UIManager::OnEnable() {
 
 void UIManager::OnDisable() {
     GameManager::GoldChange.Remove(engine::Delegate::Bind<&UIManager::GoldChange>(this));
+    GameManager::ScreenShotEnd.Remove(engine::Delegate::Bind<&UIManager::ScreenShotEnd>(this));
     AppInfomation::LanguageChanged.Remove(
         engine::Delegate::Bind<&UIManager::LanguageMarkInit>(this));
 }

@@ -27,6 +27,7 @@ class Image;
 class ParticleSystem;
 class RawImage;
 class RectTransform;
+class RenderTexture;
 class ScrollRect;
 class Slider;
 class Text;
@@ -142,7 +143,24 @@ public:
     engine::RawImage* screenShotImage = nullptr;
     engine::GameObject* closeButton = nullptr;
     engine::GameObject* cancleButton = nullptr;
+    engine::CanvasGroup* screenShotFlash = nullptr;  // the white flash after a capture
 
+    // The lobby's camera button and the screen-shot screen's close button: switches between
+    // the lobby and the framing screen. Nothing while either fade runs or an upgrade shows.
+    void OpenScreenShot();
+    // The shutter: hides the screen-shot screen so the frame is drawn without it, then the
+    // manager captures it. Nothing while a picture waits.
+    void ScreenShot();
+    // A capture is ready: the screen-shot screen comes back, with the flash.
+    void ScreenShotEnd();
+    // The screen-shot screen's buttons and picture for a capture that waits, or for none.
+    void ShowScreenShotWaiting(bool waiting, engine::RenderTexture* picture);
+
+private:
+    void EnterScreenShot(GameManager& gm);
+    void LeaveScreenShot(GameManager& gm);
+
+public:
     // ---- location list -------------------------------------------------------------------------
     engine::ScrollRect* _locationListScrollRect = nullptr;
     engine::RectTransform* _locationListContent = nullptr;

@@ -75,6 +75,7 @@ inline constexpr GLenum RGB = 0x1907;
 inline constexpr GLenum RGBA = 0x1908;
 inline constexpr GLenum R8 = 0x8229;
 inline constexpr GLenum RGBA8 = 0x8058;
+inline constexpr GLenum RGB8 = 0x8051;
 inline constexpr GLenum DEPTH_COMPONENT24 = 0x81A6;
 
 inline constexpr GLenum ARRAY_BUFFER = 0x8892;

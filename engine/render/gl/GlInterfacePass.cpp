@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
+#include "engine/render/Picture.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/gl/GlInterfaceShaders.h"
 #include "engine/ui/Canvas.h"
@@ -96,6 +97,7 @@ GlInterfacePass::~GlInterfacePass() {
     if (!gl::IsLoaded()) return;
     if (_vbo) gl::DeleteBuffers(1, &_vbo);
     if (_vao) gl::DeleteVertexArrays(1, &_vao);
+    if (_pictureTexture) gl::DeleteTextures(1, &_pictureTexture);
 }
 
 int GlInterfacePass::TexturesCreated() const {
@@ -348,8 +350,38 @@ void GlInterfacePass::RadialFill(const Image& image, const Affine& toPixels,
         Triangle(toPixels, middle, corner(points[i]), corner(points[i + 1]), color, kSpriteKind);
 }
 
+gl::GLuint GlInterfacePass::ShownPicture(const RenderTexture& texture) {
+    using namespace gl;
+    const Picture& picture = *texture.picture;
+    if (!picture.IsValid() || picture.Empty()) return 0;
+    if (_pictureTexture && _pictureShown == &picture &&
+        _pictureGeneration == texture.pictureGeneration)
+        return _pictureTexture;
+    const std::size_t row = static_cast<std::size_t>(picture.width) * 3;
+    _pictureRows.resize(picture.rgb.size());
+    for (int y = 0; y < picture.height; ++y)
+        std::copy_n(picture.rgb.data() + row * static_cast<std::size_t>(picture.height - 1 - y),
+                    row, _pictureRows.data() + row * static_cast<std::size_t>(y));
+    if (!_pictureTexture) GenTextures(1, &_pictureTexture);
+    BindTexture(TEXTURE_2D, _pictureTexture);
+    PixelStorei(UNPACK_ALIGNMENT, 1);
+    TexImage2D(TEXTURE_2D, 0, static_cast<GLint>(RGB8), picture.width, picture.height, 0, RGB,
+               UNSIGNED_BYTE, _pictureRows.data());
+    PixelStorei(UNPACK_ALIGNMENT, 4);
+    TexParameteri(TEXTURE_2D, TEXTURE_MIN_FILTER, static_cast<GLint>(LINEAR));
+    TexParameteri(TEXTURE_2D, TEXTURE_MAG_FILTER, static_cast<GLint>(LINEAR));
+    TexParameteri(TEXTURE_2D, TEXTURE_WRAP_S, static_cast<GLint>(CLAMP_TO_EDGE));
+    TexParameteri(TEXTURE_2D, TEXTURE_WRAP_T, static_cast<GLint>(CLAMP_TO_EDGE));
+    _pictureShown = &picture;
+    _pictureGeneration = texture.pictureGeneration;
+    return _pictureTexture;
+}
+
 void GlInterfacePass::DrawRawImage(const RawImage& image, const Affine& toPixels, float alpha) {
-    if (!image.texture || image.texture->rendererHandle == 0) return;
+    if (!image.texture) return;
+    const gl::GLuint handle =
+        image.texture->picture ? ShownPicture(*image.texture) : image.texture->rendererHandle;
+    if (handle == 0) return;
     glm::vec4 color = image.color * image.tint;
     color.a *= alpha;
     if (!(color.a > 0.0f)) return;
@@ -357,8 +389,8 @@ void GlInterfacePass::DrawRawImage(const RawImage& image, const Affine& toPixels
     if (!(rect.max.x > rect.min.x && rect.max.y > rect.min.y)) return;
     ++_stats.rawImages;
     const UiRect& uv = image.UvRect();
-    UsePicture(image.texture->rendererHandle);
-    // Render textures start at their bottom row.
+    UsePicture(handle);
+    // Render textures start at their bottom row (a captured picture is uploaded so too).
     ClippedQuad(toPixels, rect.min, rect.max, {uv.min.x, uv.max.y}, {uv.max.x, uv.min.y}, rect.min,
                 rect.max, color, kPictureKind);
 }

@@ -33,6 +33,8 @@ namespace engine {
 class Canvas;
 class Image;
 class RawImage;
+class RenderTexture;
+struct Picture;
 class Text;
 class Transform;
 
@@ -111,6 +113,8 @@ private:
     void Visit(const Transform& transform, const glm::mat4& toCanvas, float alpha, Clip clip);
     void DrawImage(const Image& image, const Affine& toPixels, float alpha);
     void DrawRawImage(const RawImage& image, const Affine& toPixels, float alpha);
+    // The GL texture of a render texture that shows a captured picture, uploaded on a change.
+    gl::GLuint ShownPicture(const RenderTexture& texture);
     void DrawText(const Text& text, const Affine& toPixels, float alpha);
     const TextCache& LaidOut(const Text& text, glm::vec2 size, bool bold);
     bool IsBold(const Text& text);
@@ -141,6 +145,11 @@ private:
     gl::Program _program;
     gl::GLint _pictureSizeUniform = -1;
     gl::GLuint _vao = 0, _vbo = 0;
+    // One captured picture shown at a time (the screenshot): its texture, and what it holds.
+    gl::GLuint _pictureTexture = 0;
+    const Picture* _pictureShown = nullptr;
+    std::uint32_t _pictureGeneration = 0;
+    std::vector<std::uint8_t> _pictureRows;  // the picture bottom row first, for the upload
     std::size_t _vboCapacity = 0;
     bool _glTried = false, _ready = false;
 

@@ -25,14 +25,17 @@ public:
         _gl.reset();
     }
 
+    Picture Draw(Scene& scene, std::string& whyNot) {
+        if (!Ready(whyNot)) return {};
+        _gl->Render(scene);
+        Picture picture = _gl->Capture();
+        if (picture.Empty()) whyNot = "the offscreen renderer gave no picture";
+        return picture;
+    }
+
     bool Capture(Runtime& runtime, const std::filesystem::path& file, std::string& whyNot) {
-        if (!Ready(whyNot)) return false;
-        _gl->Render(runtime.GetScene());
-        const Picture picture = _gl->Capture();
-        if (picture.Empty()) {
-            whyNot = "the offscreen renderer gave no picture";
-            return false;
-        }
+        const Picture picture = Draw(runtime.GetScene(), whyNot);
+        if (picture.Empty()) return false;
         if (WritePng(picture, file)) return true;
         whyNot = "the file could not be written (see the log)";
         return false;
@@ -64,10 +67,20 @@ private:
 }  // namespace
 
 ScriptHooks::Capturer OffscreenCapture(GlFlavour flavour) {
+    return MakeOffscreenCaptures(flavour).capture;
+}
+
+OffscreenCaptures MakeOffscreenCaptures(GlFlavour flavour) {
     auto capturer = std::make_shared<OffscreenCapturer>(flavour);
-    return [capturer](Runtime& runtime, const std::filesystem::path& file, std::string& whyNot) {
+    OffscreenCaptures captures;
+    captures.capture = [capturer](Runtime& runtime, const std::filesystem::path& file,
+                                  std::string& whyNot) {
         return capturer->Capture(runtime, file, whyNot);
     };
+    captures.frame = [capturer](Scene& scene, std::string& whyNot) {
+        return capturer->Draw(scene, whyNot);
+    };
+    return captures;
 }
 
 }  // namespace engine

@@ -317,19 +317,18 @@ TEST_F(UIManagerTest, TheVideoNoticeIsAToggleThatIgnoresPressesWhileItMoves) {
     EXPECT_FALSE(ui._adNotReadyPopupObject->ActiveSelf());
 }
 
-TEST_F(UIManagerTest, ControlsOfLaterWorkShowButDoNotPretendToWork) {
+// Every control of the lobby's bar and card is bound to its operation and can be pressed.
+TEST_F(UIManagerTest, EveryLobbyControlIsBound) {
     StartInChinese();
     driver.Advance(3.5);
-    for (const char* name : {"screenShotButton"}) {
+    for (const char* name : {"stageListButton", "stageLevelUpButton", "gamePlayButton",
+                             "peopleListButton", "optionButton", "screenShotButton"}) {
         SCOPED_TRACE(name);
         engine::GameObject* object = Find(name);
         ASSERT_NE(object, nullptr);
         EXPECT_TRUE(object->ActiveInHierarchy());
-        EXPECT_FALSE(object->GetComponent<engine::Button>()->IsInteractable());
+        EXPECT_TRUE(object->GetComponent<engine::Button>()->IsInteractable());
     }
-    for (const char* name : {"stageListButton", "stageLevelUpButton", "gamePlayButton",
-                             "peopleListButton", "optionButton"})
-        EXPECT_TRUE(Find(name)->GetComponent<engine::Button>()->IsInteractable()) << name;
 }
 
 }  // namespace
