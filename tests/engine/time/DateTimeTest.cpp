@@ -6,6 +6,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/time/Clock.h"
 #include "tests/support/WarningLog.h"
+#include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -25,31 +26,7 @@ using engine::TimeSpan;
 
 constexpr std::int64_t Second = TimeSpan::TicksPerSecond;
 
-// Puts the process in another time zone for one test and back into the old one afterwards.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        _hadZone = std::getenv("TZ") != nullptr;
-        Use(zone);
-    }
-    ~ZoneGuard() {
-        if (_hadZone) {
-            setenv("TZ", _old.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    static void Use(const char* zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-private:
-    bool _hadZone = false;
-    std::string _old;
-};
+using engine::test::ZoneGuard;
 
 using engine::test::WarningLog;
 

@@ -14,6 +14,7 @@
 #include "game/ui/UIManager.h"
 #include "tests/game/support/GameFixture.h"
 #include "tests/support/WarningLog.h"
+#include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -295,29 +296,7 @@ TEST_F(EnergyCharge, TurningTheClockBackNeverHoldsEnergyBack) {
 
 // ---- a daylight-saving change between sessions ----------------------------------------------
 
-// Puts the process in another time zone for one test and back into the old one afterwards.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) {
-            _hadZone = true;
-            _old = old;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (_hadZone)
-            setenv("TZ", _old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool _hadZone = false;
-    std::string _old;
-};
+using engine::test::ZoneGuard;
 
 TEST_F(EnergyCharge, ARestartAcrossTheSpringChangeCountsRealTime) {
     const ZoneGuard berlin("Europe/Berlin");

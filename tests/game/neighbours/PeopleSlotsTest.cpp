@@ -5,6 +5,7 @@
 #include "engine/time/TimeSpan.h"
 #include "tests/game/neighbours/PeopleTestSupport.h"
 #include "tests/support/WarningLog.h"
+#include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -21,27 +22,7 @@ using engine::TimeSpan;
 
 using PeopleSlots = test::PeopleFixture;
 
-// The process in another time zone for one test, and back in its own afterwards.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* zone) {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        _had = std::getenv("TZ") != nullptr;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneGuard() {
-        if (_had)
-            setenv("TZ", _old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::string _old;
-    bool _had = false;
-};
+using engine::test::ZoneGuard;
 
 // A new game: 10 + 2 × (−1 + 1) = 10 slots, each a different one of the 50 present neighbours,
 // each waiting on a fresh timer, and keys 1 to 10 saved in list order.

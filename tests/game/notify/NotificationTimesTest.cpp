@@ -1,12 +1,9 @@
 // The notifications' fire times across daylight-saving changes: the reminder stays at 18:00 on
 // the local clock, and energy full lies the real minutes ahead, however the clock shifts.
 #include "game/notify/NotificationTimes.h"
+#include "tests/support/ZoneGuard.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <ctime>
-#include <string>
 
 namespace game {
 namespace {
@@ -14,26 +11,10 @@ namespace {
 using engine::DateTime;
 using engine::TimeSpan;
 
-// Puts the process in Berlin's zone for one test and back into the old one afterwards.
+// Berlin's zone for one test, and back into the old one afterwards.
 class InBerlin : public ::testing::Test {
-protected:
-    InBerlin() {
-        if (const char* old = std::getenv("TZ")) _old = old;
-        _hadZone = std::getenv("TZ") != nullptr;
-        setenv("TZ", "Europe/Berlin", 1);
-        tzset();
-    }
-    ~InBerlin() override {
-        if (_hadZone)
-            setenv("TZ", _old.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
 private:
-    bool _hadZone = false;
-    std::string _old;
+    engine::test::ZoneGuard _zone{"Europe/Berlin"};
 };
 
 // Berlin goes to summer time on 29 March 2026 and back on 25 October 2026.
