@@ -51,6 +51,10 @@ void BindEnergyControls(UIManager& ui, engine::Button& lobbyEnergyButton,
 // ---- shared pieces -----------------------------------------------------------------------------
 namespace Layout {
 
+// Anchors of a control hung from the middle of its parent's top or bottom edge.
+inline constexpr glm::vec2 kTop{0.5f, 1.0f};
+inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
+
 // A full-screen canvas group; hidden screens start at alpha 0 and take no presses.
 engine::CanvasGroup& MakeScreen(engine::Scene& scene, engine::Transform& canvas, std::string name,
                                 bool shown);

@@ -22,8 +22,6 @@ namespace Sprites = engine::Sprites;
 
 namespace {
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr float kBarHeight = 230.0f;
 // Lobby labels are never under 44 units: 22 pixels on a 540-pixel-wide phone.
 constexpr float kSmallestFont = 44.0f;

@@ -22,8 +22,6 @@ namespace Sprites = engine::Sprites;
 
 namespace {
 
-constexpr glm::vec2 kTop{0.5f, 1.0f};
-constexpr glm::vec2 kBottom{0.5f, 0.0f};
 constexpr glm::vec2 kSlotSize{160.0f, 160.0f};
 
 StyledButton PlayButton(engine::Scene& scene, engine::Transform& parent, std::string name,
