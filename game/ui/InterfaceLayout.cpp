@@ -4,9 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Popup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprites.h"
 #include "game/core/GameManager.h"
 #include "game/play/StagePlayControls.h"
 #include "game/text/StringChange.h"
@@ -47,6 +49,16 @@ void BindEnergyControls(UIManager& ui, engine::Button& lobbyEnergyButton,
 }
 
 namespace Layout {
+
+engine::Image& MakeListRowFace(engine::Scene& scene, engine::Transform& content, std::string name,
+                               glm::vec2 size) {
+    engine::GameObject& root = MakeRect(scene, content, std::move(name));
+    Place(root, kTop, {0, -130}, size);
+    engine::Image& face = root.AddComponent<engine::Image>();
+    face.sprite = engine::Sprites::Rounded;
+    face.color = Palette::Row;
+    return face;
+}
 
 engine::CanvasGroup& MakeScreen(engine::Scene& scene, engine::Transform& canvas, std::string name,
                                 bool shown) {

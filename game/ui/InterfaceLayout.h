@@ -55,6 +55,10 @@ namespace Layout {
 inline constexpr glm::vec2 kTop{0.5f, 1.0f};
 inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
 
+// The rounded face of a list's template row, hung from the top of the list's content; the slot's
+// own parts go on its object.
+engine::Image& MakeListRowFace(engine::Scene& scene, engine::Transform& content, std::string name,
+                               glm::vec2 size);
 // A full-screen canvas group; hidden screens start at alpha 0 and take no presses.
 engine::CanvasGroup& MakeScreen(engine::Scene& scene, engine::Transform& canvas, std::string name,
                                 bool shown);

@@ -36,11 +36,8 @@ LabelStyle LineLook() {
 void BuildLocationSlotTemplate(engine::Scene& scene, engine::Transform& content, UIManager& ui,
                                float width) {
     const glm::vec2 size(width - 12.0f, 240.0f);
-    engine::GameObject& root = MakeRect(scene, content, "_locationSlot");
-    Place(root, {0.5f, 1.0f}, {0, -130}, size);
-    engine::Image& face = root.AddComponent<engine::Image>();
-    face.sprite = Sprites::Rounded;
-    face.color = Palette::Row;
+    engine::Image& face = MakeListRowFace(scene, content, "_locationSlot", size);
+    engine::GameObject& root = face.GetGameObject();
     LocationSlot& slot = root.AddComponent<LocationSlot>();
     slot.locationSlotImage = &face;
     engine::Transform& t = root.GetTransform();

@@ -56,12 +56,9 @@ void BuildTimerBox(engine::Scene& scene, engine::Transform& t, PeopleSlot& slot)
 void BuildPeopleSlotTemplate(engine::Scene& scene, UIManager& ui) {
     if (!ui._peopleListContent) return;
     const glm::vec2 size(kSlotWidth, kSlotFace);
-    engine::GameObject& root =
-        MakeRect(scene, ui._peopleListContent->GetTransform(), "_peopleSlot");
-    Place(root, {0.5f, 1.0f}, {0, -130}, size);
-    engine::Image& face = root.AddComponent<engine::Image>();
-    face.sprite = Sprites::Rounded;
-    face.color = Palette::Row;
+    engine::Image& face =
+        MakeListRowFace(scene, ui._peopleListContent->GetTransform(), "_peopleSlot", size);
+    engine::GameObject& root = face.GetGameObject();
     PeopleSlot& slot = root.AddComponent<PeopleSlot>();
     slot.peopleSlotImage = &face;
     engine::Transform& t = root.GetTransform();
