@@ -9,6 +9,9 @@ LOOKABOUT_PACKAGES=(
     librecast-dev
     libsystemd-dev dbus
 )
+# The browser version (scripts/play --web) and its test in scripts/test: Debian's Emscripten, and
+# Chromium to run the page headless.
+LOOKABOUT_WEB_PACKAGES=(emscripten ccache chromium)
 # Only scripts/fuzz needs these: Debian's clang with its libFuzzer and sanitizer runtimes.
 LOOKABOUT_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -4,8 +4,8 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PreferenceFile.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/time/Time.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ namespace engine {
 Runtime::Runtime(const RuntimeSettings& settings) : _random(settings.seed) {
     if (settings.manualClock) _manualClock = std::make_unique<ManualClock>(settings.clockStart);
     if (settings.prefsFile)
-        _prefs = SqlitePreferenceStore::Open(*settings.prefsFile);
+        _prefs = OpenPreferenceFile(*settings.prefsFile);
     else
         _prefs = std::make_unique<MemoryPreferenceStore>();
     _scriptedVideo.SetStandingAnswer(settings.rewardedAnswer);

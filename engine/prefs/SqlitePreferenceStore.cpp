@@ -3,6 +3,8 @@
 // that are each committed on their own, batches, and the checkpoint that makes it all durable.
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#include "engine/prefs/PreferenceFile.h"
+
 #include "engine/core/Log.h"
 
 #include <fcntl.h>
@@ -915,6 +917,10 @@ bool SqlitePreferenceStore::HasUnsavedChanges() const {
 bool SqlitePreferenceStore::Flush() {
     const std::lock_guard lock(_mutex);
     return SaveUnsaved(true);
+}
+
+std::unique_ptr<PreferenceStore> OpenPreferenceFile(const std::filesystem::path& file) {
+    return SqlitePreferenceStore::Open(file);
 }
 
 }  // namespace engine

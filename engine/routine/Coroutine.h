@@ -2,12 +2,19 @@
 // keeps the same machinery under another header and namespace; only this file changes for it.
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
-
 namespace engine::coro {
-
 using std::coroutine_handle;
 using std::suspend_always;
 using std::suspend_never;
-
 }  // namespace engine::coro
+#else
+// Emscripten 3.1.6's libc++ (clang 14) still has only the coroutine technical specification.
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::coro
+#endif

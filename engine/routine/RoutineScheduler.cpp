@@ -37,7 +37,8 @@ void RoutineScheduler::Resume(std::size_t index) {
     Entry* entry = &_entries[index];
     if (entry->dead) return;
     entry->running = true;
-    const Routine::Handle handle = entry->handle;
+    Routine::Handle handle =
+        entry->handle;  // the coroutine TS resumes only through a mutable handle
     handle.resume();
     entry = &_entries[index];  // the list may have grown while the routine ran
     entry->running = false;

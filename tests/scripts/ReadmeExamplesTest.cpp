@@ -216,6 +216,8 @@ TEST(ReadmeCommands, NamedBenchmarksAndSwitchesExist) {
     for (const auto& entry :
          std::filesystem::recursive_directory_iterator(SourceRoot() / "engine" / "platform"))
         if (entry.path().extension() == ".cpp") programSources += ReadText(entry.path());
+    // scripts/play reads its own switches (--web, --host) before the program's.
+    programSources += ReadText(SourceRoot() / "scripts" / "play");
 
     const std::string readme = ReadText(SourceRoot() / "README.md");
     int benchmarks = 0;

@@ -1,0 +1,74 @@
+// The game in a phone's browser: a WebGL 2 canvas filling the page at the device's pixel ratio,
+// the picture kept 9:16 with bars as on the desktop, touches (several fingers), mouse and wheel
+// through Emscripten's html5 events, and the page's visibility and focus reported as the game
+// going to the background and coming back. Frames follow the browser's animation frames.
+#pragma once
+
+#include "engine/input/Input.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/sdl/Letterbox.h"
+#include "engine/render/gl/GlRenderer.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class WebApp {
+public:
+    WebApp();
+    WebApp(const WebApp&) = delete;
+    WebApp& operator=(const WebApp&) = delete;
+    ~WebApp();
+
+    // Makes the WebGL 2 context on the page's canvas and the renderer. False with the reason.
+    bool Open(std::string& whyNot);
+    GlRenderer& Renderer() { return *_renderer; }
+
+    void SetFocusHandler(std::function<void(bool hasFocus)> handler) {
+        _onFocus = std::move(handler);
+    }
+    // Runs one frame of the given real delta.
+    void SetFrameStep(std::function<void(float delta)> step) { _step = std::move(step); }
+    // Hands the frames to the browser; returns at once (the page keeps running).
+    void Run(FrameLoop& loop);
+
+    // For the page's own counters: frames drawn and the mean of their real deltas (ms).
+    int FramesRun() const { return _frames; }
+    double FirstFrameMs() const { return _firstFrameMs; }
+
+    // Called by the html5 callbacks.
+    bool OnTouch(int type, const void* event);
+    bool OnMouse(int type, const void* event);
+    bool OnWheel(const void* event);
+    void OnVisibility(bool visible);
+    void OnFocus(bool focused);
+
+private:
+    static void StepThunk(void* self);
+    void Step();
+    void UpdateLayout();
+    void ReportFocus();
+    int FingerSlot(int id, bool claim);
+    glm::vec2 PagePoint(double x, double y) const;
+
+    std::unique_ptr<GlRenderer> _renderer;
+    int _context = 0;
+    Letterbox _letterbox;
+    std::function<void(bool)> _onFocus;
+    std::function<void(float)> _step;
+    FrameLoop* _loop = nullptr;
+    bool _visible = true;
+    bool _focused = true;
+    bool _reportedFocus = true;
+    bool _mouseHeld = false;
+    double _last = 0.0;
+    double _firstFrameMs = 0.0;
+    int _frames = 0;
+    std::array<int, InputFeed::MaxTouches> _fingerIds{};
+    std::array<bool, InputFeed::MaxTouches> _fingerUsed{};
+};
+
+}  // namespace engine
