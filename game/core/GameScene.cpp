@@ -200,9 +200,9 @@ People& BuildPerson(engine::Scene& scene, int number, engine::Transform& parent)
     engine::GameObject& object = BuildNeighbour(scene, number, &parent);
     object.SetActive(false);  // the roster decides who is present
     engine::CapsuleCollider& body = object.AddComponent<engine::CapsuleCollider>();
-    body.radius = kNeighbourRadius;
-    body.height = kNeighbourHeight;
-    body.center = {0, kNeighbourHeight * 0.5f, 0};
+    body.radius = kNeighbourTapRadius;
+    body.height = kNeighbourTapHeight;
+    body.center = {0, kNeighbourHeight * 0.5f, 0};  // round the body's middle
     object.AddComponent<engine::NavMeshAgent>();
     object.AddComponent<engine::Wanderer>();
     People& person = object.AddComponent<People>();

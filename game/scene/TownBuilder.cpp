@@ -138,6 +138,7 @@ TownContent BuildTown(engine::Scene& scene, int townIndex, engine::Transform* pa
     town.base = &MeshObject(scene, "Ground", rootTransform, Shared(std::move(draft.base.mesh)));
     town.basicGround =
         &MeshObject(scene, "basicGround", rootTransform, Shared(std::move(draft.basicGround.mesh)));
+    town.rim = &MeshObject(scene, "Rim", rootTransform, Shared(std::move(draft.rim.mesh)));
 
     for (int i = 0; i < kPropsPerTown; ++i) {
         recipes::PropDraft& d = draft.props[static_cast<std::size_t>(i)];
