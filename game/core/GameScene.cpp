@@ -90,9 +90,12 @@ engine::Camera& BuildMainCamera(engine::Scene& scene, GameManager& gm) {
                          ~engine::Layers::MaskOf(engine::Layers::NewPeople) &
                          ~engine::Layers::MaskOf(engine::Layers::UI);
     engine::Transform& t = object.GetTransform();
-    // Height 25 and 35 behind the ground focus, as the touch camera keeps it.
-    t.SetPosition(-GameManager::_basicMainCamOffset);
-    t.LookAt({0, 0, 0});
+    // Height 25 and 35 behind the ground focus, as the touch camera keeps it. The focus starts
+    // toward the far side of the town, where each town keeps its landmark, so the landmark stands
+    // in the open middle of the screen below the lobby's card rather than up behind it.
+    constexpr glm::vec3 kStartFocus{0, 0, 12};
+    t.SetPosition(kStartFocus - GameManager::_basicMainCamOffset);
+    t.LookAt(kStartFocus);
     gm.mainCam = &camera;
     gm.mainCamTransform = &t;
     return camera;
