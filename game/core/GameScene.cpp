@@ -90,9 +90,12 @@ engine::Camera& BuildMainCamera(engine::Scene& scene, GameManager& gm) {
                          ~engine::Layers::MaskOf(engine::Layers::NewPeople) &
                          ~engine::Layers::MaskOf(engine::Layers::UI);
     engine::Transform& t = object.GetTransform();
-    // Height 25 and 35 behind the ground focus, as the touch camera keeps it.
-    t.SetPosition(-GameManager::_basicMainCamOffset);
-    t.LookAt({0, 0, 0});
+    // Height 25 and 35 behind the ground focus, as the touch camera keeps it. The focus starts
+    // toward the far side of the town, where each town keeps its landmark, so the landmark stands
+    // in the open middle of the screen below the lobby's card rather than up behind it.
+    constexpr glm::vec3 kStartFocus{0, 0, 12};
+    t.SetPosition(kStartFocus - GameManager::_basicMainCamOffset);
+    t.LookAt(kStartFocus);
     gm.mainCam = &camera;
     gm.mainCamTransform = &t;
     return camera;
@@ -200,9 +203,9 @@ People& BuildPerson(engine::Scene& scene, int number, engine::Transform& parent)
     engine::GameObject& object = BuildNeighbour(scene, number, &parent);
     object.SetActive(false);  // the roster decides who is present
     engine::CapsuleCollider& body = object.AddComponent<engine::CapsuleCollider>();
-    body.radius = kNeighbourRadius;
-    body.height = kNeighbourHeight;
-    body.center = {0, kNeighbourHeight * 0.5f, 0};
+    body.radius = kNeighbourTapRadius;
+    body.height = kNeighbourTapHeight;
+    body.center = {0, kNeighbourHeight * 0.5f, 0};  // round the body's middle
     object.AddComponent<engine::NavMeshAgent>();
     object.AddComponent<engine::Wanderer>();
     People& person = object.AddComponent<People>();

@@ -15,9 +15,15 @@
 
 namespace game {
 
-// The upright cylinder taps are tested against, from the feet up.
+// The upright cylinder a neighbour's body fits in, from the feet up.
 inline constexpr float kNeighbourRadius = 0.5f;
 inline constexpr float kNeighbourHeight = 1.8f;
+// The capsule taps are tested against, round the body's middle: wider than the body, so that a
+// neighbour in the middle of the screen at the lobby's starting zoom is as wide as a fingertip
+// (about 9 mm) and a finger landing anywhere on it, or just below its feet, still finds it; the
+// nearest hit wins where two overlap.
+inline constexpr float kNeighbourTapRadius = 1.25f;
+inline constexpr float kNeighbourTapHeight = 2.6f;
 // Triangles of a neighbour as first shown (marker, coin and phone hidden).
 inline constexpr int kNeighbourMinTriangles = 350;
 inline constexpr int kNeighbourMaxTriangles = 650;

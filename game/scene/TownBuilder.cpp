@@ -160,6 +160,7 @@ TownContent BuildTown(engine::Scene& scene, int townIndex, engine::Transform* pa
         &MeshObject(scene, "basicGround", rootTransform, Shared(std::move(draft.basicGround.mesh)));
     AddGroundShadow(scene, *town.base, draft.base.shadows, glm::vec3(0.0f));
     AddGroundShadow(scene, *town.basicGround, draft.basicGround.shadows, glm::vec3(0.0f));
+    town.rim = &MeshObject(scene, "Rim", rootTransform, Shared(std::move(draft.rim.mesh)));
 
     for (int i = 0; i < kPropsPerTown; ++i) {
         recipes::PropDraft& d = draft.props[static_cast<std::size_t>(i)];

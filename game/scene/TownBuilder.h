@@ -58,6 +58,9 @@ struct TownContent {
     // The bare look of a town no one has built up yet (pebbles, weeds, bare patches); shown at
     // level 0. The base underneath is complete, so hiding it later leaves a tidy town.
     engine::GameObject* basicGround = nullptr;
+    // The land or sea round the island out toward the horizon, so the camera never looks past
+    // the town into the void; always shown, and no one walks there.
+    engine::GameObject* rim = nullptr;
     std::vector<PropContent> props;  // kPropsPerTown, in level order
     std::vector<WalkableArea> walkable;
     GroundTriangles ground;

@@ -118,6 +118,62 @@ void BareGround(shapes::Kit& kit, std::uint64_t seed, const glm::vec4& pebble,
     }
 }
 
+namespace {
+
+// The flat band between two squares round the centre, as four quads facing up.
+void SquareBand(engine::Mesh& mesh, float inner, float outer, float y, const glm::vec4& color) {
+    const glm::vec2 corners[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int k = 0; k < 4; ++k) {
+        const glm::vec2 a = corners[k], b = corners[(k + 1) % 4];
+        shapes::AddFlatQuad(mesh, glm::vec3(a.x * inner, y, a.y * inner),
+                            glm::vec3(b.x * inner, y, b.y * inner),
+                            glm::vec3(b.x * outer, y, b.y * outer),
+                            glm::vec3(a.x * outer, y, a.y * outer), color, {0, 1, 0});
+    }
+}
+
+// A point on the land near the island, clear of its edge.
+glm::vec3 NearLand(engine::RandomSource& random, const RimStyle& style) {
+    constexpr float kNear = 34.0f;  // what a drag at the limit still shows close up
+    const float along = random.Range(-kNear, kNear);
+    const float out = random.Range(kTownHalfSize + 2.0f, kNear) *
+                      (random.Range(0.0f, 1.0f) < 0.5f ? -1.0f : 1.0f);
+    const bool sideways = random.Range(0.0f, 1.0f) < 0.5f;
+    return sideways ? glm::vec3(out, style.y, along) : glm::vec3(along, style.y, out);
+}
+
+void ScatterOne(shapes::Kit& kit, const RimStyle& style, engine::RandomSource& random) {
+    const glm::vec4& c = style.scatterColor;
+    switch (style.scatter) {
+        case RimStyle::Scatter::Hedges:
+            kit.RoundBox({0, 0, 0}, {random.Range(2.5f, 5.0f), 0.7f, 0.9f}, 0.3f, c);
+            break;
+        case RimStyle::Scatter::Bushes:
+            shapes::Bush(kit, random.Range(0.5f, 0.9f), c);
+            break;
+        case RimStyle::Scatter::Drifts:
+            kit.Blob({0, 0, 0}, random.Range(0.8f, 1.4f), c, {1.5f, 0.45f, 1.0f});
+            break;
+        case RimStyle::Scatter::Foam:
+            kit.Box({0, 0, 0}, {random.Range(1.2f, 2.6f), 0.03f, 0.18f}, c);
+            break;
+    }
+}
+
+}  // namespace
+
+void Rim(shapes::Kit& kit, const RimStyle& style) {
+    engine::Mesh land;
+    SquareBand(land, style.inner, kRimHalfSize, style.y, style.land);
+    kit.Add(land);
+    engine::RandomSource random(style.seed);
+    for (int i = 0; i < 14; ++i) {
+        kit.Push(NearLand(random, style), random.Range(0.0f, 360.0f));
+        ScatterOne(kit, style, random);
+        kit.Pop();
+    }
+}
+
 std::vector<WalkableArea> WalkSquare() {
     return {WalkableArea{
         {-kTownWalkHalfSize, -kTownWalkHalfSize}, {kTownWalkHalfSize, kTownWalkHalfSize}, 0.0f}};

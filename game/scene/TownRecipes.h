@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ struct PropDraft {
 
 struct TownDraft {
     shapes::Kit base;
+    shapes::Kit rim;  // the land or sea round the island, out toward the horizon
     shapes::Kit basicGround;
     std::array<PropDraft, kPropsPerTown> props;
     std::vector<WalkableArea> walkable;  // in town space
@@ -53,6 +55,22 @@ struct TownDraft {
 };
 
 // ---- shared pieces of ground ----------------------------------------------------------------
+// How far the land round a town reaches from its centre: past where the top of the screen meets
+// the ground at the widest zoom with the focus at the drag limit, turned any way (about 267), so
+// the camera never sees beyond it; the fog has long turned it horizon colour by then.
+inline constexpr float kRimHalfSize = 320.0f;
+
+// What lies round a town: flat land (or sea) at height y from just under the island's edge out to
+// kRimHalfSize, with a few low things scattered near the island so the land reads as land.
+struct RimStyle {
+    glm::vec4 land;
+    float y = -0.03f;
+    float inner = kTownHalfSize - 0.35f;
+    enum class Scatter { Hedges, Bushes, Drifts, Foam } scatter = Scatter::Bushes;
+    glm::vec4 scatterColor{1.0f};
+    std::uint64_t seed = 1;
+};
+
 struct GroundStyle {
     glm::vec4 top;
     glm::vec4 side;
@@ -73,6 +91,8 @@ void PathRing(shapes::Kit& kit, glm::vec2 center, float inner, float outer, cons
 // Scattered pebbles, tufts and bare patches: the look of a town before any building.
 void BareGround(shapes::Kit& kit, std::uint64_t seed, const glm::vec4& pebble,
                 const glm::vec4& tuft, const glm::vec4& patch, int count);
+// The land round a town, for the town's rim object.
+void Rim(shapes::Kit& kit, const RimStyle& style);
 // The walkable square of half-side kTownWalkHalfSize.
 std::vector<WalkableArea> WalkSquare();
 

@@ -626,6 +626,10 @@ void VillageGreen(TownDraft& town) {
     engine::RandomSource random(101);
     Kit& b = town.base;
     Island(b, {P::kGrass, P::kEarth, P::kRock});
+    Rim(town.rim, {.land = P::Shade(P::kGrass, 0.94f),
+                   .scatter = RimStyle::Scatter::Hedges,
+                   .scatterColor = P::kGrassDark,
+                   .seed = 71});
     PathStrip(b, {0, -20}, {0, 14.5f}, 2.6f, P::kPath);
     PathStrip(b, {-20, -2}, {20, -2}, 2.2f, P::kPath);
     PathDisc(b, {0, 3}, 5.0f, P::kPath, 1);
@@ -643,6 +647,13 @@ void Harbour(TownDraft& town) {
     // The sea the quay stands in: a tile of its own, floating like every town.
     b.RoundBox({0, -2.2f, 0}, {62, 1.75f, 62}, 0.4f, P::kWater);
     b.Box({0, -4.6f, 0}, {61.4f, 2.5f, 61.4f}, P::kWaterDeep);
+    // The open sea beyond the tile, level with it.
+    Rim(town.rim, {.land = P::kWater,
+                   .y = -0.45f,
+                   .inner = 30.6f,
+                   .scatter = RimStyle::Scatter::Foam,
+                   .scatterColor = P::Shade(P::kWater, 1.6f),
+                   .seed = 72});
     b.Add(shapes::Faceted(shapes::Frustum(3.0f, 30.6f * glm::root_two<float>(), 8.0f, 4, P::kRock)),
           Pose({0, -12.5f, 0}, {0, 45.0f, 0}));
     const glm::vec4 quay = P::Rgb(222, 196, 164), street = P::Rgb(196, 164, 146);
@@ -683,6 +694,11 @@ void MarketStreet(TownDraft& town) {
     Kit& b = town.base;
     const glm::vec4 paving = P::Rgb(236, 196, 172), street = P::Rgb(212, 168, 156);
     Island(b, {paving, P::kEarth, P::kRock});
+    // Fields round the market town.
+    Rim(town.rim, {.land = P::Shade(P::kGrass, 0.97f),
+                   .scatter = RimStyle::Scatter::Bushes,
+                   .scatterColor = P::kGrassDark,
+                   .seed = 73});
     PathStrip(b, {0, -20}, {0, 20}, 6.4f, street);
     for (float x : {-3.3f, 3.3f}) PathStrip(b, {x, -20}, {x, 15}, 0.3f, P::kWhite, 2);
     for (int i = 0; i < 6; ++i) {

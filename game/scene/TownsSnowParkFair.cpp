@@ -697,6 +697,10 @@ void SnowyHill(TownDraft& town) {
     engine::RandomSource random(404);
     Kit& b = town.base;
     Island(b, {P::kSnow, P::Rgb(170, 150, 180), P::kRock});
+    Rim(town.rim, {.land = P::Shade(P::kSnow, 0.97f),
+                   .scatter = RimStyle::Scatter::Drifts,
+                   .scatterColor = P::kSnow,
+                   .seed = 74});
     PathStrip(b, {0, -20}, {0, 11.5f}, 2.4f, P::kIce);
     PathStrip(b, {-0.5f, 6}, {-12.5f, 11.6f}, 1.6f, P::kIce);
     PathStrip(b, {-0.5f, -9}, {-12.5f, -14.2f}, 1.6f, P::kIce);
@@ -715,6 +719,10 @@ void PondPark(TownDraft& town) {
     engine::RandomSource random(505);
     Kit& b = town.base;
     Island(b, {P::kParkGrass, P::kEarth, P::kRock});
+    Rim(town.rim, {.land = P::Shade(P::kParkGrass, 0.93f),
+                   .scatter = RimStyle::Scatter::Hedges,
+                   .scatterColor = P::kGrassDark,
+                   .seed = 75});
     PathStrip(b, {0, -20}, {0, 13}, 2.4f, P::kPath);
     PathRing(b, {-8, 7}, 4.8f, 6.0f, P::kPath, 32);
     PathStrip(b, {-2.4f, 7}, {0, 7}, 1.6f, P::kPath);
@@ -729,6 +737,10 @@ void NightFair(TownDraft& town) {
     engine::RandomSource random(606);
     Kit& b = town.base;
     Island(b, {P::kNightGround, P::Rgb(130, 104, 160), P::Rgb(112, 100, 156)});
+    Rim(town.rim, {.land = P::Shade(P::kNightGround, 0.9f),
+                   .scatter = RimStyle::Scatter::Bushes,
+                   .scatterColor = P::Rgb(96, 150, 140),
+                   .seed = 76});
     PathStrip(b, {0, -20}, {0, 13}, 3.0f, P::kNightPath);
     PathStrip(b, {-20, -2}, {20, -2}, 2.4f, P::kNightPath);
     PathDisc(b, {0, -2}, 3.4f, P::kNightPath, 1);

@@ -87,24 +87,25 @@ void BuildHeader(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) 
 
 void BuildLocationCard(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) {
     engine::GameObject& card = MakeRect(scene, lobby, "lobbyLocationCard");
-    Place(card, kTop, {0, -480}, {1000, 330});
+    // Compact and right under the header, so the town's landmark shows below it.
+    Place(card, kTop, {0, -400}, {1000, 250});
     engine::Image& face = card.AddComponent<engine::Image>();
     face.sprite = Sprites::Rounded;
     face.color = Palette::Chip;
     engine::Transform& t = card.GetTransform();
 
     engine::Text& title = MakeLabel(scene, t, "lobbyStageTitleText", "", {920, 90}, TitleLabel());
-    Place(title.GetGameObject(), kTop, {0, -62}, {920, 90});
+    Place(title.GetGameObject(), kTop, {0, -48}, {920, 90});
     ui.lobbyStageTitleText = &title;
 
     LabelStyle levelLook = HeadingLabel();
     levelLook.alignment = engine::TextAnchor::MiddleLeft;
     engine::Text& level = MakeLabel(scene, t, "lobbyStageLevelText", "", {300, 70}, levelLook);
-    Place(level.GetGameObject(), {0.0f, 0.5f}, {190, 12}, {300, 70});
+    Place(level.GetGameObject(), {0.0f, 0.5f}, {190, 4}, {300, 70});
     ui.lobbyStageLevelText = &level;
 
     const StyledGauge gauge = MakeGauge(scene, t, "lobbyStageLevelGauge", {580, GaugeHeight});
-    Place(*gauge.object, {1.0f, 0.5f}, {-330, 12}, {580, GaugeHeight});
+    Place(*gauge.object, {1.0f, 0.5f}, {-330, 4}, {580, GaugeHeight});
     gauge.fill->GetGameObject().SetName("lobbyStageLevelGaugeImage");
     ui.lobbyStageLevelGauge = gauge.slider;
     ui.lobbyStageLevelGaugeImage = gauge.fill;
@@ -112,7 +113,7 @@ void BuildLocationCard(engine::Scene& scene, engine::Transform& lobby, UIManager
 
     const StyledCounter people =
         MakeCounter(scene, t, "lobbyStagePeopleCount", Sprites::Heart, 320.0f);
-    Place(*people.object, {0.0f, 0.0f}, {200, 66}, {320, CounterHeight});
+    Place(*people.object, {0.0f, 0.0f}, {200, 46}, {320, CounterHeight});
     people.icon->color = Palette::Berry;  // the heart is painted white to take a colour
     people.value->GetGameObject().SetName("lobbyStagePeopleCountText");
     ui.lobbyStagePeopleCountText = people.value;
@@ -120,7 +121,7 @@ void BuildLocationCard(engine::Scene& scene, engine::Transform& lobby, UIManager
     engine::Text& inTown =
         MakeStringLabel(scene, t, "lobbyStagePeopleCountLabel", "PeopleCount", {560, 70},
                         {kSmallestFont, Palette::TextSoft, engine::TextAnchor::MiddleLeft});
-    Place(inTown.GetGameObject(), {0.0f, 0.0f}, {660, 66}, {560, 70});
+    Place(inTown.GetGameObject(), {0.0f, 0.0f}, {660, 46}, {560, 70});
 }
 
 // The location's level in small, its price, and the upgrade button; during an upgrade's show the

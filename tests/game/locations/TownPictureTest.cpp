@@ -36,6 +36,9 @@ protected:
         Store().SetInt("SelectedStage", location);
         GameManager& gm = StartGame();
         driver.Advance(2.0);
+        // Looking at the town's middle, as a drag there leaves the camera (the lobby starts
+        // further toward the landmark), so props on every side are in view.
+        gm.mainCamTransform->SetPosition(-GameManager::_basicMainCamOffset);
         return gm;
     }
 

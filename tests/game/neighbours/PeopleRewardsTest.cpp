@@ -172,7 +172,8 @@ TEST_F(PeopleRewards, ATapOnABalloonInTheTownCollects) {
     driver.Advance(3.5);
     People* person = NeighbourOnScreen();
     ASSERT_NE(person, nullptr);
-    person->SetWandering(false);
+    // Everyone stands still, so no one walks between the camera and the tapped neighbour.
+    for (People* other : gm.people) other->SetWandering(false);
     const int index = person->peopleIndex;
     std::vector<int>& order = Ui().PeopleSlotIndexList();
     if (Held(index) == 0) order[0] = index;  // slotted, as a saved order would have it
