@@ -210,6 +210,7 @@ bool ScriptRunner::ScreenSpotOf(const GameObject& object, ScreenSpot& out,
 }
 
 bool ScriptRunner::Tap(const ScriptCommand& command, std::string& error) {
+    _tapAimedAt.clear();
     if (command.name.empty()) {
         _driver.Tap(
             {static_cast<float>(command.numbers[0]), static_cast<float>(command.numbers[1])});
@@ -232,6 +233,7 @@ bool ScriptRunner::Tap(const ScriptCommand& command, std::string& error) {
                             spot.point.y);
         return false;
     }
+    _tapAimedAt = object->Name();
     _driver.Tap(spot.point);
     return true;
 }
@@ -278,6 +280,7 @@ bool ScriptRunner::QueryState(JsonValue& out, std::string& error) const {
     out = JsonValue::object();
     _hooks.state(out);
     out["applicationFocus"] = _runtime.HasFocus();
+    out["tapAimedAt"] = _tapAimedAt.empty() ? JsonValue() : JsonValue(_tapAimedAt);
     return true;
 }
 

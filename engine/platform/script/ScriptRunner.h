@@ -105,6 +105,9 @@ private:
 
     Runtime& _runtime;
     GameDriver _driver;
+    // The name of the object the last tap was aimed at (`tap @NAME`), so a script can check
+    // that the tap reached it and not a neighbour in front; empty after a tap at a point.
+    std::string _tapAimedAt;
     std::ostream& _out;
     std::ostream& _err;
     ScriptHooks _hooks;

@@ -460,6 +460,15 @@ TEST_F(ScriptRunnerTest, TapsPressesAndTapsOnNamedObjectsReachTheGame) {
     EXPECT_NEAR(recorder->downs.back().y, ScreenCentre.y, 0.01);
 }
 
+// A script checks that a tap reached what it aimed at; a tap at a bare point aims at nothing.
+TEST_F(ScriptRunnerTest, StateSaysWhatTheLastTapAimedAt) {
+    ASSERT_EQ(Run("advance 0.1\ntap @12.Neighbour\nstate\ntap 270 180\nstate\n"), 0) << err.str();
+    const std::vector<JsonValue> lines = Printed();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].at("tapAimedAt"), "12.Neighbour");
+    EXPECT_TRUE(lines[1].at("tapAimedAt").is_null());
+}
+
 TEST_F(ScriptRunnerTest, GesturesGoThroughWithTheirArguments) {
     ASSERT_EQ(Run("drag 10 20 110 220 0.1\npinch 270 480 100 300 0.1\nwheel 2.5\n"), 0)
         << err.str();
@@ -523,7 +532,7 @@ TEST_F(ScriptRunnerTest, StatePrintsWhatTheHookReportsAndExpectChecksIt) {
     ASSERT_EQ(lines.size(), 2u) << "expect prints nothing";
     EXPECT_EQ(JsonText(lines[0]),
               R"({"_gold":120,"mainCam.fieldOfView":40,"targetPeople":["12.Neighbour"],)"
-              R"("mainCamTargetTransform":null,"applicationFocus":true})");
+              R"("mainCamTargetTransform":null,"applicationFocus":true,"tapAimedAt":null})");
 }
 
 TEST_F(ScriptRunnerTest, FailedExpectationStopsWithWhatWasFound) {
