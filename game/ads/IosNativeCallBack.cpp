@@ -74,12 +74,15 @@ bool IosNativeCallBack::Call(std::string_view method, std::string_view msg) {
 }
 
 bool CallNativeBridge(std::string_view method, std::string_view msg, std::string& whyNot) {
-    const engine::Scene* scene = engine::Scene::Current();
-    IosNativeCallBack* receiver = scene ? scene->FindObjectOfType<IosNativeCallBack>() : nullptr;
-    if (!receiver) {
-        whyNot = "no IosNativeCallBack is in the scene";
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) {
+        whyNot = "no scene is loaded";
         return false;
     }
+    IosNativeCallBack* receiver = scene->FindObjectOfType<IosNativeCallBack>();
+    // A run that started in the game scene skipped the first scene, which makes the receiver.
+    if (!receiver)
+        receiver = &scene->CreateObject("IosNativeCallBack").AddComponent<IosNativeCallBack>();
     if (receiver->Call(method, msg)) return true;
     whyNot = fmt::format(
         "'{}' is no method of IosNativeCallBack (LogoInCallBack, "

@@ -32,8 +32,9 @@ protected:
     void Awake() override;
 };
 
-// Calls a method of the scene's callback receiver by name, as the native side does; false with
-// the reason when there is no receiver or no such method. Fits ScriptHooks::native.
+// Calls a method of the scene's callback receiver by name, as the native side does (making the
+// receiver if the run skipped the first scene); false with the reason when there is no such
+// method. Fits ScriptHooks::native.
 bool CallNativeBridge(std::string_view method, std::string_view msg, std::string& whyNot);
 
 }  // namespace game

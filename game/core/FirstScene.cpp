@@ -54,7 +54,7 @@ void BuildSplash(engine::Scene& scene) {
     scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    SplashText(scene, canvas.GetTransform(), "FirstTitle", 220, 120, kTitleColor, "Lookabout");
+    SplashText(scene, canvas.GetTransform(), "FirstTitle", 520, 120, kTitleColor, "Lookabout");
     SplashText(scene, canvas.GetTransform(), "FirstSigningIn", -640, 40, kLineColor,
                "signing in...");
 }

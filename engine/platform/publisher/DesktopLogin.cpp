@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-constexpr glm::vec4 Backdrop{0.04f, 0.07f, 0.14f, 0.6f};
+constexpr glm::vec4 Backdrop{0.04f, 0.07f, 0.14f, 0.35f};
 constexpr glm::vec4 Card{0.99f, 0.98f, 0.95f, 1.0f};
 constexpr glm::vec4 Ink{0.16f, 0.2f, 0.28f, 1.0f};
 constexpr glm::vec4 Soft{0.45f, 0.5f, 0.58f, 1.0f};
@@ -98,20 +98,20 @@ void DesktopLogin::BuildScreen(Scene& scene) {
 }
 
 void DesktopLogin::BuildCard(Scene& scene, GameObject& root) {
-    Transform& card =
-        Shape(scene, root.GetTransform(), "LoginCard", {860, 820}, {0, -40}, Card, Sprites::Rounded)
-            .GetTransform();
-    Label(scene, card, "LoginTitle", {780, 110}, {0, 280}, 76, Ink, "Sign in");
-    Label(scene, card, "LoginNote", {780, 80}, {0, 170}, 38, Soft,
-          "Your towns stay on this device");
-    _guest = &PillButton(scene, card, "LoginGuestButton", {0, 10}, Guest, "Play as guest");
+    Transform& card = Shape(scene, root.GetTransform(), "LoginCard", {860, 620}, {0, -180}, Card,
+                            Sprites::Rounded)
+                          .GetTransform();
+    Label(scene, card, "LoginTitle", {780, 110}, {0, 200}, 76, Ink, "Sign in");
+    _note = &Label(scene, card, "LoginNote", {780, 80}, {0, 105}, 38, Soft,
+                   "Your towns stay on this device");
+    _guest = &PillButton(scene, card, "LoginGuestButton", {0, -50}, Guest, "Play as guest");
     _guest->AddListener([this] { SignIn(); });
-    _status = &Label(scene, card, "LoginStatus", {780, 80}, {0, -190}, 40, Soft, "Signing in...");
+    _status = &Label(scene, card, "LoginStatus", {780, 80}, {0, -200}, 40, Soft, "Signing in...");
     _status->GetGameObject().SetActive(false);
     _message =
-        &Label(scene, card, "LoginMessage", {780, 80}, {0, 150}, 46, Warning, "Sign-in failed");
+        &Label(scene, card, "LoginMessage", {780, 80}, {0, 105}, 46, Warning, "Sign-in failed");
     _message->GetGameObject().SetActive(false);
-    _retry = &PillButton(scene, card, "LoginRetryButton", {0, -60}, RetryColor, "Try again");
+    _retry = &PillButton(scene, card, "LoginRetryButton", {0, -50}, RetryColor, "Try again");
     _retry->AddListener([this] { Retry(); });
     _retry->GetGameObject().SetActive(false);
 }
@@ -122,6 +122,7 @@ void DesktopLogin::ShowSigningIn() {
     _guest->GetGameObject().SetActive(true);
     _retry->GetGameObject().SetActive(false);
     _message->GetGameObject().SetActive(false);
+    _note->GetGameObject().SetActive(true);
     _status->GetGameObject().SetActive(true);
 }
 
@@ -129,6 +130,7 @@ void DesktopLogin::ShowFailure() {
     if (!_screen) return;
     _guest->GetGameObject().SetActive(false);
     _status->GetGameObject().SetActive(false);
+    _note->GetGameObject().SetActive(false);  // the message takes its place
     _message->GetGameObject().SetActive(true);
     _retry->GetGameObject().SetActive(true);
 }
@@ -150,7 +152,7 @@ void DesktopLogin::Forget() {
     _builtIn = nullptr;
     _screen = nullptr;
     _guest = _retry = nullptr;
-    _status = _message = nullptr;
+    _status = _message = _note = nullptr;
 }
 
 }  // namespace engine

@@ -49,6 +49,7 @@ private:
     Button* _retry = nullptr;
     Text* _status = nullptr;
     Text* _message = nullptr;
+    Text* _note = nullptr;
 };
 
 }  // namespace engine
