@@ -1,12 +1,17 @@
 // Lookabout's program: opens the game in a portrait window, or the runtime's showcase.
 //
-//   lookabout                 the game, in a window, with progress saved in the user's data folder
+//   lookabout                 the game, in a window, with progress saved in the user's data folder;
+//                             it opens on the first scene and signs in as a guest
+//   lookabout --login ok|fail|manual   how the sign-in goes: by itself after a moment (ok), a
+//                             failure first and then a retry (fail), or only on the button
 //   lookabout --showcase      a small scene that shows what the runtime can draw
 //   lookabout --prefs FILE    keep progress in FILE instead
 //   lookabout --seed N        a fixed random seed (the same town walks the same way)
 //   lookabout --headless --script FILE   plays a script (see the README), printing JSON lines;
 //                                        without --headless the run shows in a window;
-//                                        --rewarded earn|close|none says how its videos end
+//                                        --rewarded earn|close|none says how its videos end;
+//                                        --first-scene starts it on the first scene, signing in
+//                                        (--login ok|fail|manual) instead of in the game scene
 // Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden,
 // --fps (a frame rate line every few seconds).
 #include "app/showcase/ShowcaseScene.h"
@@ -15,6 +20,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/notify/dbus/DesktopNotifications.h"
+#include "engine/platform/publisher/DesktopLogin.h"
 #include "engine/platform/publisher/DesktopRewardedVideo.h"
 #include "engine/platform/script/ScriptOptions.h"
 #include "engine/platform/script/ScriptRunner.h"
@@ -24,6 +30,8 @@
 #include "engine/prefs/UserDataFolder.h"
 #include "engine/render/gl/GlInterfacePass.h"
 #include "engine/render/gl/ScriptCapture.h"
+#include "game/ads/IosNativeCallBack.h"
+#include "game/core/FirstScene.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameStateReport.h"
 
@@ -43,6 +51,7 @@ struct ProgramOptions {
     std::vector<const char*> windowArguments;
     std::filesystem::path prefsFile = engine::DefaultPreferenceFile();
     std::uint64_t seed = std::random_device{}();
+    engine::LoginAnswer login = engine::LoginAnswer::Ok;
 };
 
 ProgramOptions ReadProgramOptions(int argc, char** argv) {
@@ -64,6 +73,12 @@ ProgramOptions ReadProgramOptions(int argc, char** argv) {
                 options.seed = seed;
             else
                 engine::Log::Warning("--seed '{}' is not a number; using a random seed", value);
+        } else if (arg == "--login" && hasValue) {
+            const std::string_view value = argv[++i];
+            if (const auto answer = engine::ParseLoginAnswer(value))
+                options.login = *answer;
+            else
+                engine::Log::Warning("--login '{}' is not ok, fail or manual; signing in", value);
         } else {
             options.windowArguments.push_back(argv[i]);
         }
@@ -71,10 +86,18 @@ ProgramOptions ReadProgramOptions(int argc, char** argv) {
     return options;
 }
 
-void LoadGameScene(engine::Runtime& runtime) {
+void LoadScene(engine::Runtime& runtime, int index) {
     engine::Scene& scene = runtime.GetScene();
-    scene.RegisterScene(game::kGameSceneIndex, game::BuildGameScene);
-    scene.LoadSceneNow(game::kGameSceneIndex);
+    game::RegisterScenes(scene);
+    scene.LoadSceneNow(index);
+}
+
+void LoadGameScene(engine::Runtime& runtime) {
+    LoadScene(runtime, game::kGameSceneIndex);
+}
+
+void LoadFirstScene(engine::Runtime& runtime) {
+    LoadScene(runtime, game::kFirstSceneIndex);
 }
 
 // Draws each scripted frame into the window and shows it, so a scripted run can be watched.
@@ -97,14 +120,18 @@ int RunScripted(const engine::ScriptOptions& scripted) {
         return 1;
     }
     engine::Runtime runtime(scripted.Settings());
+    const engine::ScriptHooks::SceneLoader loadStart =
+        scripted.firstScene ? LoadFirstScene : LoadGameScene;
     engine::ScriptHooks hooks;
     hooks.state = game::ReportGameState;
+    hooks.native = game::CallNativeBridge;
     if (scripted.headless) {
         hooks.loadScene = LoadGameScene;
+        hooks.loadFirstScene = LoadFirstScene;
         engine::OffscreenCaptures captures = engine::MakeOffscreenCaptures();
         hooks.capture = captures.capture;
         engine::FrameCapture::SetCurrent(captures.frame);
-        LoadGameScene(runtime);
+        loadStart(runtime);
         const int exitCode = engine::RunScript(runtime, file, std::cout, std::cerr, hooks);
         engine::FrameCapture::SetCurrent({});
         return exitCode;
@@ -124,13 +151,17 @@ int RunScripted(const engine::ScriptOptions& scripted) {
         rt.Loop().SetRenderer(&watched);
         LoadGameScene(rt);
     };
+    hooks.loadFirstScene = [&watched](engine::Runtime& rt) {
+        rt.Loop().SetRenderer(&watched);
+        LoadFirstScene(rt);
+    };
     hooks.capture = engine::CaptureWith(app.Renderer());
     // Each watched frame is shown at once, so a screenshot draws its frame again.
     engine::FrameCapture::SetCurrent([&app](engine::Scene& scene, std::string&) {
         app.Renderer().Render(scene);
         return app.Renderer().Capture();
     });
-    hooks.loadScene(runtime);
+    (scripted.firstScene ? hooks.loadFirstScene : hooks.loadScene)(runtime);
     const int exitCode = engine::RunScript(runtime, file, std::cout, std::cerr, hooks);
     engine::FrameCapture::SetCurrent({});
     runtime.Loop().SetRenderer(nullptr);
@@ -149,11 +180,14 @@ int main(int argc, char** argv) {
     settings.prefsFile = program.prefsFile;
     settings.seed = program.seed;
     // Made before the runtime, so the runtime lets go of them before they go.
+    engine::DesktopLogin login;
+    login.SetAnswer(program.login);
     engine::DesktopRewardedVideo video;
     engine::DesktopNotifications notifications;
     engine::DesktopShareSheet shares;
     engine::Runtime runtime(settings);
     runtime.UseRewardedVideo(video);
+    runtime.UseLogin(login);
     runtime.UseLocalNotifications(notifications);
     runtime.UseShareSheet(shares);
 
@@ -179,7 +213,7 @@ int main(int argc, char** argv) {
         scene.RegisterScene(0, BuildShowcaseScene);
         scene.LoadSceneNow(0);
     } else {
-        LoadGameScene(runtime);
+        LoadFirstScene(runtime);
     }
 
     engine::GlInterfacePass interfacePass;

@@ -17,6 +17,7 @@ Runtime::Runtime(const RuntimeSettings& settings) : _random(settings.seed) {
     else
         _prefs = std::make_unique<MemoryPreferenceStore>();
     _scriptedVideo.SetStandingAnswer(settings.rewardedAnswer);
+    _scriptedLogin.SetAnswer(settings.loginAnswer);
     _scriptedVideo.SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
     BuildLoop();
     Time::Reset();
@@ -30,11 +31,13 @@ void Runtime::BuildLoop() {
     _loop->AddService(&_navigation);
     _loop->AddService(&_silentAudio);
     _loop->AddService(_video);
+    _loop->AddService(_login);
     _loop->AddService(_notifications);
 }
 
 Runtime::~Runtime() {
     _video->SceneEnding();
+    _login->SceneEnding();
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);
@@ -48,6 +51,7 @@ Runtime::~Runtime() {
     AudioBackend::SetCurrent(nullptr);
     NavigationService::SetCurrent(nullptr);
     if (RewardedVideo::Current() == _video) RewardedVideo::SetCurrent(nullptr);
+    if (PublisherLogin::Current() == _login) PublisherLogin::SetCurrent(nullptr);
     if (LocalNotifications::Current() == _notifications) LocalNotifications::SetCurrent(nullptr);
     if (ShareSheet::Current() == _shareSheet) ShareSheet::SetCurrent(nullptr);
     Time::Reset();
@@ -64,6 +68,7 @@ void Runtime::MakeCurrent() {
     AudioBackend::SetCurrent(&_silentAudio);
     NavigationService::SetCurrent(&_navigation);
     RewardedVideo::SetCurrent(_video);
+    PublisherLogin::SetCurrent(_login);
     LocalNotifications::SetCurrent(_notifications);
     ShareSheet::SetCurrent(_shareSheet);
 }
@@ -93,6 +98,7 @@ void Runtime::AdvanceManualClock(float delta) {
 void Runtime::RestartScene() {
     Quit();
     _video->SceneEnding();
+    _login->NewStart();  // the SDK starts over with the app: signed out
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);
@@ -126,6 +132,15 @@ void Runtime::UseRewardedVideo(RewardedVideoStandIn& video) {
     _video->SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
     _loop->AddService(_video);
     RewardedVideo::SetCurrent(_video);
+}
+
+void Runtime::UseLogin(LoginStandIn& login) {
+    if (&login == _login) return;
+    _login->SceneEnding();
+    _loop->RemoveService(_login);
+    _login = &login;
+    _loop->AddService(_login);
+    PublisherLogin::SetCurrent(_login);
 }
 
 void Runtime::UseLocalNotifications(LocalNotifications& notifications) {

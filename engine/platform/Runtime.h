@@ -1,7 +1,7 @@
 // The services one run of the game stands on, made current for as long as this object lives:
 // the scene, tweens, frame loop, clock, preference store, random source, sound backend and the
-// publisher SDK's rewarded video (scripted unless the window hands in its own). The desktop
-// window and the headless runs (tests, scripted play) both build one.
+// publisher SDK's rewarded video and sign-in (scripted unless the window hands in its own). The
+// desktop window and the headless runs (tests, scripted play) both build one.
 #pragma once
 
 #include "engine/audio/SilentAudioBackend.h"
@@ -9,6 +9,7 @@
 #include "engine/nav/NavigationService.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/notify/ScriptedLocalNotifications.h"
+#include "engine/platform/publisher/ScriptedLogin.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/platform/share/ScriptedShareSheet.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -33,6 +34,8 @@ struct RuntimeSettings {
     std::uint64_t seed = RandomSource::DefaultSeed;
     // How every scripted rewarded video ends unless a script says otherwise for one request.
     VideoAnswer rewardedAnswer = VideoAnswer::Earn;
+    // How the scripted sign-in answers a login request.
+    LoginAnswer loginAnswer = LoginAnswer::Ok;
 };
 
 class Runtime {
@@ -77,6 +80,12 @@ public:
     // outlive the runtime or be replaced before it goes. Its focus changes come here.
     void UseRewardedVideo(RewardedVideoStandIn& video);
 
+    // The publisher SDK's sign-in the game's login requests go to; the scripted one unless
+    // another is used (the desktop sign-in screen, which must outlive the runtime).
+    LoginStandIn& Logins() { return *_login; }
+    ScriptedLogin& ScriptedLogins() { return _scriptedLogin; }
+    void UseLogin(LoginStandIn& login);
+
     // The local notifications the game schedules; the scripted ones unless another is used.
     LocalNotifications& Notifications() { return *_notifications; }
     ScriptedLocalNotifications& ScriptedNotifications() { return _scriptedNotifications; }
@@ -107,6 +116,8 @@ private:
     NavigationService _navigation;
     ScriptedRewardedVideo _scriptedVideo;
     RewardedVideoStandIn* _video = &_scriptedVideo;
+    ScriptedLogin _scriptedLogin;
+    LoginStandIn* _login = &_scriptedLogin;
     ScriptedLocalNotifications _scriptedNotifications;
     LocalNotifications* _notifications = &_scriptedNotifications;
     ScriptedShareSheet _scriptedShares;

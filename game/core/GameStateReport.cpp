@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/OpenAddress.h"
 #include "engine/platform/notify/ScriptedLocalNotifications.h"
+#include "engine/platform/publisher/LoginStandIn.h"
 #include "engine/platform/publisher/RewardedVideoStandIn.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/platform/script/ScriptRunner.h"
@@ -272,9 +273,35 @@ void ReportLocalNotifications(engine::JsonValue& out) {
     out["notifications"] = std::move(report);
 }
 
+// The publisher SDK's sign-in: its state, what was asked and answered, and the scene it left
+// the app in. The user id shows masked, as in the log.
+void ReportLogin(engine::JsonValue& out) {
+    const engine::PublisherLogin* login = engine::PublisherLogin::Current();
+    if (!login) return;
+    engine::JsonValue report = engine::JsonValue::object();
+    report["state"] = login->LoginState();
+    report["requests"] = login->Requests();
+    engine::JsonValue results = engine::JsonValue::object();
+    results["success"] = login->Successes();
+    results["failure"] = login->Failures();
+    results["logout"] = login->Logouts();
+    report["results"] = std::move(results);
+    report["userId"] = engine::MaskUserId(login->UserId());
+    if (const engine::Scene* scene = engine::Scene::Current())
+        report["scene"] = scene->ActiveSceneIndex();
+    if (const auto* standIn = dynamic_cast<const engine::LoginStandIn*>(login)) {
+        report["answer"] = engine::LoginAnswerName(standIn->Answer());
+        report["open"] = standIn->IsOpen();
+        report["signingIn"] = standIn->IsSigningIn();
+        report["failureShowing"] = standIn->IsShowingFailure();
+    }
+    out["login"] = std::move(report);
+}
+
 }  // namespace
 
 void ReportGameState(engine::JsonValue& out) {
+    ReportLogin(out);
     if (GameManager* gm = GameManager::Instance()) {
         ReportSavedProgress(*gm, out);
         ReportPlay(*gm, out);

@@ -8,10 +8,10 @@ namespace game {
 
 // Adds the fields of GameManager, SoundManager, AppInfomation and ADMobRewardAD to `out` (with
 // the publisher SDK's video under "rewardedVideo" beside the last); a manager that is not in
-// the scene adds nothing. Scene references read as their object's name, or null. One field is
-// the report's own: peopleOnScreen, the neighbours a tap would reach now, nearest the middle of
-// the screen first.
-// Fits ScriptHooks::state.
+// the scene adds nothing. The publisher SDK's sign-in shows under "login", in every scene. Scene
+// references read as their object's name, or null. One field is the report's own: peopleOnScreen,
+// the neighbours a tap would reach now, nearest the middle of the screen first. Fits
+// ScriptHooks::state.
 void ReportGameState(engine::JsonValue& out);
 
 }  // namespace game

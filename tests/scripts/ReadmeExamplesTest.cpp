@@ -4,6 +4,8 @@
 // fresh store. The benchmarks and program switches it names must exist.
 #include "engine/platform/Runtime.h"
 #include "engine/platform/script/ScriptRunner.h"
+#include "game/ads/IosNativeCallBack.h"
+#include "game/core/FirstScene.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameStateReport.h"
 
@@ -125,8 +127,13 @@ bool NamesAPlaceholder(std::string_view path) {
 }
 
 void LoadGameScene(engine::Runtime& runtime) {
-    runtime.GetScene().RegisterScene(kGameSceneIndex, BuildGameScene);
+    RegisterScenes(runtime.GetScene());
     runtime.GetScene().LoadSceneNow(kGameSceneIndex);
+}
+
+void LoadFirstScene(engine::Runtime& runtime) {
+    RegisterScenes(runtime.GetScene());
+    runtime.GetScene().LoadSceneNow(kFirstSceneIndex);
 }
 
 // Runs a script on the real game scene and a fresh store; empty when it ran to its end, else
@@ -137,6 +144,8 @@ std::string RunOnFreshGame(const std::string& script) {
     engine::ScriptHooks hooks;
     hooks.state = ReportGameState;
     hooks.loadScene = LoadGameScene;
+    hooks.loadFirstScene = LoadFirstScene;
+    hooks.native = CallNativeBridge;
     std::istringstream in(script);
     std::ostringstream out;
     std::ostringstream err;

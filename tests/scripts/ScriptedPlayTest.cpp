@@ -3,6 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/script/ScriptRunner.h"
+#include "game/ads/IosNativeCallBack.h"
+#include "game/core/FirstScene.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
 #include "game/core/GameStateReport.h"
@@ -40,8 +42,13 @@ std::vector<std::string> ScriptNames() {
 }
 
 void LoadGameScene(engine::Runtime& runtime) {
-    runtime.GetScene().RegisterScene(kGameSceneIndex, BuildGameScene);
+    RegisterScenes(runtime.GetScene());
     runtime.GetScene().LoadSceneNow(kGameSceneIndex);
+}
+
+void LoadFirstScene(engine::Runtime& runtime) {
+    RegisterScenes(runtime.GetScene());
+    runtime.GetScene().LoadSceneNow(kFirstSceneIndex);
 }
 
 class ScriptedPlay : public ::testing::TestWithParam<std::string> {};
@@ -55,6 +62,8 @@ TEST_P(ScriptedPlay, RunsToTheEnd) {
     engine::ScriptHooks hooks;
     hooks.state = ReportGameState;
     hooks.loadScene = LoadGameScene;
+    hooks.loadFirstScene = LoadFirstScene;
+    hooks.native = CallNativeBridge;
     std::ostringstream out;
     std::ostringstream err;
     const int code = engine::RunScript(runtime, script, out, err, hooks);
@@ -115,6 +124,9 @@ TEST(GameStateReportTest, ManagersNotInTheSceneAddNothing) {
     runtime.GetScene().Awaken();
     engine::JsonValue state = engine::JsonValue::object();
     ReportGameState(state);
+    // The publisher SDK's sign-in is the platform's, in every scene, not a scene manager's.
+    ASSERT_NE(engine::JsonMember(state, "login"), nullptr);
+    state.erase("login");
     EXPECT_EQ(engine::JsonText(state), R"({"_soundVolume":1,"_bgmMute":false,"_fxMute":false})");
 }
 

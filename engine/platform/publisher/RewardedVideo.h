@@ -32,6 +32,9 @@ public:
     // Shows a video when one is ready; otherwise does nothing.
     virtual void Show() = 0;
 
+    // A result the platform's native side reports, to the stored handler.
+    void DeliverResult(std::string_view code) const { ReportResult(code); }
+
     // The service in use; null where the platform has none (a request then does nothing).
     static RewardedVideo* Current() { return _current; }
     static void SetCurrent(RewardedVideo* video) { _current = video; }

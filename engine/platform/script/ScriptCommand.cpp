@@ -237,6 +237,29 @@ bool ReadChoice(Words& words, std::initializer_list<std::string_view> choices,
     return false;
 }
 
+// `native METHOD MSG`: the message is the rest of the line, inner and trailing spaces kept, and
+// may be empty.
+bool ParseNative(Words& words, ScriptCommand& out, std::string& error) {
+    out.name = words.Next();
+    if (out.name.empty()) {
+        error = "expected a METHOD and its message";
+        return false;
+    }
+    out.text = words.Rest();
+    return true;
+}
+
+// `restart` takes no arguments, or `first` to start again on the first scene.
+bool ParseRestart(Words& words, ScriptCommand& out, std::string& error) {
+    if (words.CountLeft() == 0) return true;
+    if (words.CountLeft() == 1 && Trimmed(words.Rest()) == "first") {
+        out.text = "first";
+        return true;
+    }
+    error = "restart takes no arguments, or first";
+    return false;
+}
+
 bool NoArguments(Words& words, std::string_view command, std::string& error) {
     if (words.CountLeft() == 0) return true;
     error = fmt::format("{} takes no arguments", command);
@@ -289,8 +312,13 @@ bool ParseArguments(std::string_view command, Words& words, ScriptCommand& out,
             return ReadChoice(words, {"earn", "close", "none"}, "earn|close|none", out, error);
         case ScriptOp::Focus:
             return ReadChoice(words, {"out", "in"}, "out|in", out, error);
-        case ScriptOp::State:
+        case ScriptOp::Login:
+            return ReadChoice(words, {"ok", "fail", "manual"}, "ok|fail|manual", out, error);
+        case ScriptOp::Native:
+            return ParseNative(words, out, error);
         case ScriptOp::Restart:
+            return ParseRestart(words, out, error);
+        case ScriptOp::State:
         case ScriptOp::Nothing:
             return NoArguments(words, command, error);
     }
@@ -331,6 +359,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         {"pref-get", ScriptOp::PrefGet}, {"restart", ScriptOp::Restart},
         {"expect", ScriptOp::Expect},    {"video", ScriptOp::Video},
         {"focus", ScriptOp::Focus},      {"pan", ScriptOp::Pan},
+        {"login", ScriptOp::Login},      {"native", ScriptOp::Native},
     };
     out = ScriptCommand{};
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -30,10 +30,12 @@ enum class ScriptOp {
     Pref,     // name: the key; prefKind; text: the value as written
     PrefDelete,
     PrefGet,
-    Restart,
-    Expect,  // text: the path; compare; expected
-    Video,   // text: the next request's answer, "earn", "close" or "none"
-    Focus,   // text: "out" (the application loses focus) or "in" (it regains it)
+    Restart,  // text: "first" to start again on the first scene, else empty
+    Expect,   // text: the path; compare; expected
+    Video,    // text: the next request's answer, "earn", "close" or "none"
+    Focus,    // text: "out" (the application loses focus) or "in" (it regains it)
+    Login,    // text: how the next sign-ins answer, "ok", "fail" or "manual"
+    Native,   // name: a method of the phone's native SDK bridge; text: its message, as written
 };
 
 enum class PrefKind { Int, Float, Text };

@@ -17,8 +17,10 @@ ScriptOptions ScriptOptions::FromCommandLine(int argc, const char* const* argv) 
         const std::string_view value = hasValue ? std::string_view(argv[i + 1]) : "";
         if (arg == "--headless") {
             options.headless = true;
+        } else if (arg == "--first-scene") {
+            options.firstScene = true;
         } else if ((arg == "--script" || arg == "--prefs" || arg == "--seed" ||
-                    arg == "--rewarded") &&
+                    arg == "--rewarded" || arg == "--login") &&
                    !hasValue) {
             Log::Warning("{} has no value after it; ignored", arg);
         } else if (arg == "--script") {
@@ -43,6 +45,12 @@ ScriptOptions ScriptOptions::FromCommandLine(int argc, const char* const* argv) 
                 Log::Warning("--rewarded '{}' is not earn, close or none; videos are earned",
                              value);
             ++i;
+        } else if (arg == "--login") {
+            if (const auto answer = ParseLoginAnswer(value))
+                options.login = *answer;
+            else
+                Log::Warning("--login '{}' is not ok, fail or manual; the sign-in succeeds", value);
+            ++i;
         } else {
             options.others.push_back(argv[i]);
         }
@@ -56,6 +64,7 @@ RuntimeSettings ScriptOptions::Settings() const {
     settings.prefsFile = prefs;
     settings.seed = seed;
     settings.rewardedAnswer = rewarded;
+    settings.loginAnswer = login;
     return settings;
 }
 

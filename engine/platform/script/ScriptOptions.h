@@ -1,5 +1,6 @@
-// The command-line options of scripted play: --script FILE, --headless, --prefs FILE, --seed N
-// and --rewarded earn|close|none, and what they mean for the run's services.
+// The command-line options of scripted play: --script FILE, --headless, --prefs FILE, --seed N,
+// --rewarded earn|close|none, --login ok|fail|manual and --first-scene, and what they mean for
+// the run's services.
 #pragma once
 
 #include "engine/platform/Runtime.h"
@@ -17,6 +18,9 @@ struct ScriptOptions {
     std::optional<std::filesystem::path> prefs;   // else a fresh store in memory
     std::uint64_t seed = RandomSource::DefaultSeed;
     VideoAnswer rewarded = VideoAnswer::Earn;  // how every rewarded video ends
+    LoginAnswer login = LoginAnswer::Ok;       // how the publisher SDK's sign-in answers
+    // Start on the first scene, signing in, instead of in the game scene.
+    bool firstScene = false;
     // argv[0] and every argument not read here, in order, for the window's own options.
     std::vector<const char*> others;
 

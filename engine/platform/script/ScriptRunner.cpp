@@ -151,13 +151,19 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& error) {
             ReportPref(command.name);
             return true;
         case ScriptOp::Restart:
-            return Restart(error);
+            return Restart(command.text == "first", error);
         case ScriptOp::Video:
             SetNextVideoAnswer(command.text);
             return true;
         case ScriptOp::Focus:
             _runtime.ChangeFocus(command.text == "in");
             return true;
+        case ScriptOp::Login:
+            // Parsing let through only the answers there are.
+            _runtime.Logins().SetAnswer(ParseLoginAnswer(command.text).value_or(LoginAnswer::Ok));
+            return true;
+        case ScriptOp::Native:
+            return CallNative(command, error);
     }
     error = "this command is not run here";
     return false;
@@ -356,14 +362,27 @@ void ScriptRunner::SetNextVideoAnswer(std::string_view answer) {
     _runtime.ScriptedVideos().SetNextAnswer(ParseVideoAnswer(answer).value_or(VideoAnswer::None));
 }
 
-bool ScriptRunner::Restart(std::string& error) {
-    if (!_hooks.loadScene) {
-        error = "this run cannot load the game scene again";
+bool ScriptRunner::Restart(bool onFirstScene, std::string& error) {
+    const ScriptHooks::SceneLoader& load = onFirstScene ? _hooks.loadFirstScene : _hooks.loadScene;
+    if (!load) {
+        error = onFirstScene ? "this run cannot load the first scene"
+                             : "this run cannot load the game scene again";
         return false;
     }
     _runtime.RestartScene();
-    _hooks.loadScene(_runtime);
+    load(_runtime);
     return true;
+}
+
+bool ScriptRunner::CallNative(const ScriptCommand& command, std::string& error) {
+    if (!_hooks.native) {
+        error = "this run has no native SDK bridge to call";
+        return false;
+    }
+    std::string whyNot;
+    if (_hooks.native(command.name, command.text, whyNot)) return true;
+    error = fmt::format("native {}: {}", command.name, whyNot);
+    return false;
 }
 
 bool ScriptRunner::Capture(const std::string& file, std::string& error) {

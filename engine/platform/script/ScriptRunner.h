@@ -29,12 +29,18 @@ struct ScriptHooks {
     using SceneLoader = std::function<void(Runtime& runtime)>;
     using Capturer = std::function<bool(Runtime& runtime, const std::filesystem::path& file,
                                         std::string& whyNot)>;
+    using NativeCall =
+        std::function<bool(std::string_view method, std::string_view msg, std::string& whyNot)>;
 
     // Fills an object with the game's state (`state`, `expect state.…`).
     StateQuery state;
     // Registers and loads the game scene into the runtime's fresh scene (`restart`, after
     // Runtime::RestartScene()). A renderer set on the old frame loop is gone by then: set it again.
     SceneLoader loadScene;
+    // The same for the first scene, where the app signs in (`restart first`).
+    SceneLoader loadFirstScene;
+    // Calls a method of the phone's native SDK bridge; false with the reason (`native`).
+    NativeCall native;
     // Writes a PNG of the current frame; false with the reason (`capture FILE`).
     Capturer capture;
 };
@@ -97,7 +103,8 @@ private:
     bool ReportScreen(const std::string& name, std::string& error);
     bool SetPref(const ScriptCommand& command);
     void ReportPref(const std::string& key);
-    bool Restart(std::string& error);
+    bool Restart(bool onFirstScene, std::string& error);
+    bool CallNative(const ScriptCommand& command, std::string& error);
     void SetNextVideoAnswer(std::string_view answer);
     bool Capture(const std::string& file, std::string& error);
     // ScriptExitOk when it holds; the failure, with what was found, in error otherwise.
