@@ -7,6 +7,7 @@
 //   lookabout --headless --script FILE   plays a script (see the README), printing JSON lines;
 //                                        without --headless the run shows in a window;
 //                                        --rewarded earn|close|none says how its videos end
+//   lookabout --ads nofill    no interstitial or native ad is ever ready (also for scripts)
 // Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden,
 // --fps (a frame rate line every few seconds).
 #include "app/showcase/ShowcaseScene.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/Runtime.h"
 #include "engine/platform/notify/dbus/DesktopNotifications.h"
 #include "engine/platform/publisher/DesktopRewardedVideo.h"
+#include "engine/platform/publisher/HouseAds.h"
 #include "engine/platform/script/ScriptOptions.h"
 #include "engine/platform/script/ScriptRunner.h"
 #include "engine/platform/sdl/DesktopApp.h"
@@ -43,6 +45,7 @@ struct ProgramOptions {
     std::vector<const char*> windowArguments;
     std::filesystem::path prefsFile = engine::DefaultPreferenceFile();
     std::uint64_t seed = std::random_device{}();
+    engine::AdFill ads = engine::AdFill::Fill;
 };
 
 ProgramOptions ReadProgramOptions(int argc, char** argv) {
@@ -64,6 +67,12 @@ ProgramOptions ReadProgramOptions(int argc, char** argv) {
                 options.seed = seed;
             else
                 engine::Log::Warning("--seed '{}' is not a number; using a random seed", value);
+        } else if (arg == "--ads" && hasValue) {
+            const std::string_view value = argv[++i];
+            if (const auto fill = engine::ParseAdFill(value))
+                options.ads = *fill;
+            else
+                engine::Log::Warning("--ads '{}' is not fill or nofill; ads are filled", value);
         } else {
             options.windowArguments.push_back(argv[i]);
         }
@@ -150,10 +159,13 @@ int main(int argc, char** argv) {
     settings.seed = program.seed;
     // Made before the runtime, so the runtime lets go of them before they go.
     engine::DesktopRewardedVideo video;
+    engine::HouseAds ads;
+    ads.SetFill(program.ads);
     engine::DesktopNotifications notifications;
     engine::DesktopShareSheet shares;
     engine::Runtime runtime(settings);
     runtime.UseRewardedVideo(video);
+    runtime.UseAds(ads);
     runtime.UseLocalNotifications(notifications);
     runtime.UseShareSheet(shares);
 

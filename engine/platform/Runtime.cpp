@@ -18,6 +18,8 @@ Runtime::Runtime(const RuntimeSettings& settings) : _random(settings.seed) {
         _prefs = std::make_unique<MemoryPreferenceStore>();
     _scriptedVideo.SetStandingAnswer(settings.rewardedAnswer);
     _scriptedVideo.SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _scriptedAds.SetFill(settings.adFill);
+    _scriptedAds.SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
     BuildLoop();
     Time::Reset();
     Input::Reset();
@@ -30,11 +32,13 @@ void Runtime::BuildLoop() {
     _loop->AddService(&_navigation);
     _loop->AddService(&_silentAudio);
     _loop->AddService(_video);
+    _loop->AddService(_ads);
     _loop->AddService(_notifications);
 }
 
 Runtime::~Runtime() {
     _video->SceneEnding();
+    _ads->SceneEnding();
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);
@@ -48,6 +52,7 @@ Runtime::~Runtime() {
     AudioBackend::SetCurrent(nullptr);
     NavigationService::SetCurrent(nullptr);
     if (RewardedVideo::Current() == _video) RewardedVideo::SetCurrent(nullptr);
+    if (PublisherAds::Current() == _ads) PublisherAds::SetCurrent(nullptr);
     if (LocalNotifications::Current() == _notifications) LocalNotifications::SetCurrent(nullptr);
     if (ShareSheet::Current() == _shareSheet) ShareSheet::SetCurrent(nullptr);
     Time::Reset();
@@ -64,6 +69,7 @@ void Runtime::MakeCurrent() {
     AudioBackend::SetCurrent(&_silentAudio);
     NavigationService::SetCurrent(&_navigation);
     RewardedVideo::SetCurrent(_video);
+    PublisherAds::SetCurrent(_ads);
     LocalNotifications::SetCurrent(_notifications);
     ShareSheet::SetCurrent(_shareSheet);
 }
@@ -93,6 +99,7 @@ void Runtime::AdvanceManualClock(float delta) {
 void Runtime::RestartScene() {
     Quit();
     _video->SceneEnding();
+    _ads->SceneEnding();
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);
@@ -126,6 +133,16 @@ void Runtime::UseRewardedVideo(RewardedVideoStandIn& video) {
     _video->SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
     _loop->AddService(_video);
     RewardedVideo::SetCurrent(_video);
+}
+
+void Runtime::UseAds(HouseAds& ads) {
+    if (&ads == _ads) return;
+    _ads->SceneEnding();
+    _loop->RemoveService(_ads);
+    _ads = &ads;
+    _ads->SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _loop->AddService(_ads);
+    PublisherAds::SetCurrent(_ads);
 }
 
 void Runtime::UseLocalNotifications(LocalNotifications& notifications) {

@@ -9,6 +9,7 @@
 #include "engine/nav/NavigationService.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/notify/ScriptedLocalNotifications.h"
+#include "engine/platform/publisher/ScriptedAds.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/platform/share/ScriptedShareSheet.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -33,6 +34,8 @@ struct RuntimeSettings {
     std::uint64_t seed = RandomSource::DefaultSeed;
     // How every scripted rewarded video ends unless a script says otherwise for one request.
     VideoAnswer rewardedAnswer = VideoAnswer::Earn;
+    // Whether the scripted ads have interstitials and big native ads to give.
+    AdFill adFill = AdFill::Fill;
 };
 
 class Runtime {
@@ -77,6 +80,13 @@ public:
     // outlive the runtime or be replaced before it goes. Its focus changes come here.
     void UseRewardedVideo(RewardedVideoStandIn& video);
 
+    // The banner, interstitial and native ads the game's placements go to; the scripted ones
+    // unless another is used (the desktop's house ads, which must outlive the runtime). Its
+    // focus changes come here.
+    HouseAds& Ads() { return *_ads; }
+    ScriptedAds& ScriptedAdvertising() { return _scriptedAds; }
+    void UseAds(HouseAds& ads);
+
     // The local notifications the game schedules; the scripted ones unless another is used.
     LocalNotifications& Notifications() { return *_notifications; }
     ScriptedLocalNotifications& ScriptedNotifications() { return _scriptedNotifications; }
@@ -107,6 +117,8 @@ private:
     NavigationService _navigation;
     ScriptedRewardedVideo _scriptedVideo;
     RewardedVideoStandIn* _video = &_scriptedVideo;
+    ScriptedAds _scriptedAds;
+    HouseAds* _ads = &_scriptedAds;
     ScriptedLocalNotifications _scriptedNotifications;
     LocalNotifications* _notifications = &_scriptedNotifications;
     ScriptedShareSheet _scriptedShares;

@@ -18,7 +18,7 @@ ScriptOptions ScriptOptions::FromCommandLine(int argc, const char* const* argv) 
         if (arg == "--headless") {
             options.headless = true;
         } else if ((arg == "--script" || arg == "--prefs" || arg == "--seed" ||
-                    arg == "--rewarded") &&
+                    arg == "--rewarded" || arg == "--ads") &&
                    !hasValue) {
             Log::Warning("{} has no value after it; ignored", arg);
         } else if (arg == "--script") {
@@ -43,6 +43,12 @@ ScriptOptions ScriptOptions::FromCommandLine(int argc, const char* const* argv) 
                 Log::Warning("--rewarded '{}' is not earn, close or none; videos are earned",
                              value);
             ++i;
+        } else if (arg == "--ads") {
+            if (const auto fill = ParseAdFill(value))
+                options.ads = *fill;
+            else
+                Log::Warning("--ads '{}' is not fill or nofill; ads are filled", value);
+            ++i;
         } else {
             options.others.push_back(argv[i]);
         }
@@ -56,6 +62,7 @@ RuntimeSettings ScriptOptions::Settings() const {
     settings.prefsFile = prefs;
     settings.seed = seed;
     settings.rewardedAnswer = rewarded;
+    settings.adFill = ads;
     return settings;
 }
 

@@ -1,5 +1,5 @@
 // The command-line options of scripted play: --script FILE, --headless, --prefs FILE, --seed N
-// and --rewarded earn|close|none, and what they mean for the run's services.
+// --rewarded earn|close|none and --ads fill|nofill, and what they mean for the run's services.
 #pragma once
 
 #include "engine/platform/Runtime.h"
@@ -17,6 +17,7 @@ struct ScriptOptions {
     std::optional<std::filesystem::path> prefs;   // else a fresh store in memory
     std::uint64_t seed = RandomSource::DefaultSeed;
     VideoAnswer rewarded = VideoAnswer::Earn;  // how every rewarded video ends
+    AdFill ads = AdFill::Fill;                 // whether interstitials and natives are ready
     // argv[0] and every argument not read here, in order, for the window's own options.
     std::vector<const char*> others;
 
