@@ -14,13 +14,11 @@ void HideBanner() {
 }
 
 void ShowInterstitial() {
-    engine::PublisherAds* ads = engine::PublisherAds::Current();
-    if (ads && ads->IsInterstitialReady()) ads->ShowInterstitial();
+    if (engine::PublisherAds* ads = engine::PublisherAds::Current()) ads->ShowInterstitial();
 }
 
 void ShowBigNative() {
-    engine::PublisherAds* ads = engine::PublisherAds::Current();
-    if (ads && ads->IsBigNativeReady()) ads->ShowBigNative();
+    if (engine::PublisherAds* ads = engine::PublisherAds::Current()) ads->ShowBigNative();
 }
 
 void HideBigNative() {

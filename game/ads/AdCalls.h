@@ -1,6 +1,6 @@
 // The game's calls on the publisher SDK's banner, interstitial and big native ads. Each asks the
-// SDK in use and does nothing where there is none; an interstitial or a native ad is asked for
-// only when the SDK reports one ready, so with none ready nothing happens and the game goes on.
+// SDK in use and does nothing where there is none; the SDK shows an interstitial or a native ad
+// only when it has one ready, so with none ready nothing happens and the game goes on.
 #pragma once
 
 namespace game::AdCalls {

@@ -52,11 +52,12 @@ void BuildADManager(engine::Scene& scene) {
 }  // namespace
 
 void BuildAds(engine::Scene& scene) {
+    // The listener first, so it has registered when the manager shows the banner.
+    BuildADManager(scene);
     engine::GameObject& object = scene.CreateObject("AdsManager");
     object.AddComponent<engine::Canvas>().sortingOrder = kAgeTipSortOrder;
     AdsManager& manager = object.AddComponent<AdsManager>();
     manager.ageTip = &BuildAgeTip(scene, object.GetTransform());
-    BuildADManager(scene);
 }
 
 void PlaceAds(UIManager& ui) {

@@ -49,10 +49,13 @@ void HouseAds::ShowBanner(std::string_view positionCode) {
         Log::Warning("banner position '{}' is not the bottom banner \"0\"; shown at the bottom",
                      positionCode);
     Record(AdRequest::ShowBanner, true);
-    if (_bannerShowing) return;
-    _bannerShowing = true;
-    if (Scene::Current() && !_banner) _banner = &HouseAdArt::BuildBanner(*Scene::Current(), Root());
-    ApplyVisibility();
+    if (!_bannerShowing) {
+        _bannerShowing = true;
+        if (Scene::Current() && !_banner)
+            _banner = &HouseAdArt::BuildBanner(*Scene::Current(), Root());
+        ApplyVisibility();
+    }
+    // Every show is told, the repeats too: a listener that came late learns the banner is up.
     const std::array<std::string_view, 1> args{positionCode};
     RaiseClientEvent(AdEvent::ShowBanner, args);
 }

@@ -289,6 +289,8 @@ bool ParseArguments(std::string_view command, Words& words, ScriptCommand& out,
             return ReadChoice(words, {"earn", "close", "none"}, "earn|close|none", out, error);
         case ScriptOp::Focus:
             return ReadChoice(words, {"out", "in"}, "out|in", out, error);
+        case ScriptOp::Ads:
+            return ReadChoice(words, {"fill", "nofill"}, "fill|nofill", out, error);
         case ScriptOp::State:
         case ScriptOp::Restart:
         case ScriptOp::Nothing:
@@ -331,6 +333,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         {"pref-get", ScriptOp::PrefGet}, {"restart", ScriptOp::Restart},
         {"expect", ScriptOp::Expect},    {"video", ScriptOp::Video},
         {"focus", ScriptOp::Focus},      {"pan", ScriptOp::Pan},
+        {"ads", ScriptOp::Ads},
     };
     out = ScriptCommand{};
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

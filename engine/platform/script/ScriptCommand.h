@@ -34,6 +34,7 @@ enum class ScriptOp {
     Expect,  // text: the path; compare; expected
     Video,   // text: the next request's answer, "earn", "close" or "none"
     Focus,   // text: "out" (the application loses focus) or "in" (it regains it)
+    Ads,     // text: "fill" or "nofill", for every ad request from then on
 };
 
 enum class PrefKind { Int, Float, Text };

@@ -158,6 +158,11 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& error) {
         case ScriptOp::Focus:
             _runtime.ChangeFocus(command.text == "in");
             return true;
+        case ScriptOp::Ads:
+            // Parsing let through only the two there are.
+            _runtime.ScriptedAdvertising().SetFill(
+                ParseAdFill(command.text).value_or(AdFill::Fill));
+            return true;
     }
     error = "this command is not run here";
     return false;
