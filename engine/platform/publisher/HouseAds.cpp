@@ -140,12 +140,6 @@ void HouseAds::SceneEnding() {
     _close = nullptr;
     _bannerShowing = _nativeShowing = _interstitialShowing = false;
     _interstitialDone = false;
-    _hiddenForCapture = false;
-}
-
-void HouseAds::SetHiddenForCapture(bool hidden) {
-    _hiddenForCapture = hidden;
-    ApplyVisibility();
 }
 
 Transform& HouseAds::Root() {
@@ -165,10 +159,9 @@ Transform& HouseAds::Root() {
 }
 
 void HouseAds::ApplyVisibility() {
-    const bool shown = !_hiddenForCapture;
-    if (_banner) _banner->SetActive(shown && _bannerShowing);
-    if (_native) _native->SetActive(shown && _nativeShowing);
-    if (_interstitial) _interstitial->SetActive(shown && _interstitialShowing);
+    if (_banner) _banner->SetActive(_bannerShowing);
+    if (_native) _native->SetActive(_nativeShowing);
+    if (_interstitial) _interstitial->SetActive(_interstitialShowing);
 }
 
 void HouseAds::Record(AdRequest request, bool shown) {

@@ -85,8 +85,6 @@ public:
     // The scene the ads were built into is ending and takes their objects with it: nothing
     // shows any more, an interstitial closes without a word (the game behind it is gone).
     void SceneEnding();
-    // A screenshot is being taken: the ads keep their state but stay off the picture.
-    void SetHiddenForCapture(bool hidden);
 
     bool BannerShowing() const { return _bannerShowing; }
     bool BigNativeShowing() const { return _nativeShowing; }
@@ -127,7 +125,6 @@ private:
     bool _nativeShowing = false;
     bool _interstitialShowing = false;
     bool _interstitialDone = false;
-    bool _hiddenForCapture = false;
     std::int64_t _interstitialFrame = 0;
     float _interstitialElapsed = 0.0f;
     std::vector<AdLogEntry> _log;
