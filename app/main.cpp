@@ -181,6 +181,8 @@ int main(int argc, char** argv) {
         [&runtime, &video](bool hasFocus) { runtime.ChangeFocus(hasFocus && !video.IsShowing()); });
     video.SetFocusReporter(
         [&runtime, &app](bool hasFocus) { runtime.ChangeFocus(hasFocus && app.HasFocus()); });
+    ads.SetFocusReporter(
+        [&runtime, &app](bool hasFocus) { runtime.ChangeFocus(hasFocus && app.HasFocus()); });
     app.SetQuitHandler([&runtime] { runtime.Quit(); });
     engine::SdlAudioBackend sound;
     engine::AudioBackend::SetCurrent(&sound);

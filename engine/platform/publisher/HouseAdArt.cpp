@@ -11,6 +11,7 @@
 #include "engine/ui/Sprites.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -89,7 +90,7 @@ void Town(Scene& scene, Transform& frame, glm::vec2 size, float sunSize) {
     Shape(scene, frame, "AdSun", glm::vec2(sunSize), {size.x * 0.28f, size.y * 0.22f}, Sun,
           Sprites::Circle);
     Shape(scene, frame, "AdSea", {size.x, size.y * 0.3f}, {0, -size.y * 0.35f}, Sea);
-    const float house = size.y * 0.26f;
+    const float house = std::min(size.y * 0.26f, size.x * 0.2f);
     const float quay = -size.y * 0.2f + house * 0.5f;
     const glm::vec4 roofs[3] = {Roof, RoofBlue, Roof};
     for (int i = 0; i < 3; ++i) {
