@@ -20,6 +20,7 @@ Runtime::Runtime(const RuntimeSettings& settings) : _random(settings.seed) {
     _scriptedVideo.SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
     _scriptedAds.SetFill(settings.adFill);
     _scriptedAds.SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _scriptedVideo.SetShownReporter([this] { _ads->TellVideoShown(); });
     BuildLoop();
     Time::Reset();
     Input::Reset();
@@ -131,6 +132,7 @@ void Runtime::UseRewardedVideo(RewardedVideoStandIn& video) {
     _loop->RemoveService(_video);
     _video = &video;
     _video->SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _video->SetShownReporter([this] { _ads->TellVideoShown(); });
     _loop->AddService(_video);
     RewardedVideo::SetCurrent(_video);
 }

@@ -82,6 +82,9 @@ public:
 
     void Step(float deltaTime) override;
 
+    // The SDK's rewarded video began: its show-video client event goes to the listeners.
+    void TellVideoShown() { RaiseClientEvent(AdEvent::ShowVideo, {}); }
+
     // The scene the ads were built into is ending and takes their objects with it: nothing
     // shows any more, an interstitial closes without a word (the game behind it is gone).
     void SceneEnding();

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/publisher/HouseAds.h"
+#include "engine/platform/publisher/RewardedVideo.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/ads/ADManager.h"
 #include "game/ads/AdsManager.h"
@@ -136,8 +137,8 @@ TEST_F(AdsInTheGameTest, TheListenerShowsAPlaceholderPerEventAndLetsGoWhenDestro
     ads.ShowInterstitial();
     ads.ShowBigNative();
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, true}));
-    manager->OnClientEvent(engine::AdEvent::ShowVideo, {});
-    manager->OnClientEvent(9, {});
+    engine::RewardedVideo::Current()->Show();  // the SDK's video raises show-video
+    manager->OnClientEvent(9, {});             // a type it does not know
     EXPECT_EQ(shown(), (std::vector<bool>{false, true, true, true}));
     ads.HideBigNative();
     driver.Frames(1);
