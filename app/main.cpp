@@ -12,6 +12,7 @@
 //                                        --rewarded earn|close|none says how its videos end;
 //                                        --first-scene starts it on the first scene, signing in
 //                                        (--login ok|fail|manual) instead of in the game scene
+//   lookabout --ads nofill    no interstitial or native ad is ever ready (also for scripts)
 // Window switches: --size WxH, --frames N, --capture FILE.png, --gl es|core, --no-vsync, --hidden,
 // --fps (a frame rate line every few seconds).
 #include "app/showcase/ShowcaseScene.h"
@@ -22,6 +23,7 @@
 #include "engine/platform/notify/dbus/DesktopNotifications.h"
 #include "engine/platform/publisher/DesktopLogin.h"
 #include "engine/platform/publisher/DesktopRewardedVideo.h"
+#include "engine/platform/publisher/HouseAds.h"
 #include "engine/platform/script/ScriptOptions.h"
 #include "engine/platform/script/ScriptRunner.h"
 #include "engine/platform/sdl/DesktopApp.h"
@@ -52,6 +54,7 @@ struct ProgramOptions {
     std::filesystem::path prefsFile = engine::DefaultPreferenceFile();
     std::uint64_t seed = std::random_device{}();
     engine::LoginAnswer login = engine::LoginAnswer::Ok;
+    engine::AdFill ads = engine::AdFill::Fill;
 };
 
 ProgramOptions ReadProgramOptions(int argc, char** argv) {
@@ -79,6 +82,12 @@ ProgramOptions ReadProgramOptions(int argc, char** argv) {
                 options.login = *answer;
             else
                 engine::Log::Warning("--login '{}' is not ok, fail or manual; signing in", value);
+        } else if (arg == "--ads" && hasValue) {
+            const std::string_view value = argv[++i];
+            if (const auto fill = engine::ParseAdFill(value))
+                options.ads = *fill;
+            else
+                engine::Log::Warning("--ads '{}' is not fill or nofill; ads are filled", value);
         } else {
             options.windowArguments.push_back(argv[i]);
         }
@@ -183,11 +192,14 @@ int main(int argc, char** argv) {
     engine::DesktopLogin login;
     login.SetAnswer(program.login);
     engine::DesktopRewardedVideo video;
+    engine::HouseAds ads;
+    ads.SetFill(program.ads);
     engine::DesktopNotifications notifications;
     engine::DesktopShareSheet shares;
     engine::Runtime runtime(settings);
     runtime.UseRewardedVideo(video);
     runtime.UseLogin(login);
+    runtime.UseAds(ads);
     runtime.UseLocalNotifications(notifications);
     runtime.UseShareSheet(shares);
 
@@ -198,10 +210,13 @@ int main(int argc, char** argv) {
         engine::Log::Error("the window could not open: {}", whyNot);
         return 1;
     }
-    // The game is in front only while the window has focus and no video covers it.
-    app.SetFocusHandler(
-        [&runtime, &video](bool hasFocus) { runtime.ChangeFocus(hasFocus && !video.IsShowing()); });
+    // The game is in front only while the window has focus and no video or interstitial covers it.
+    app.SetFocusHandler([&runtime, &video, &ads](bool hasFocus) {
+        runtime.ChangeFocus(hasFocus && !video.IsShowing() && !ads.InterstitialShowing());
+    });
     video.SetFocusReporter(
+        [&runtime, &app](bool hasFocus) { runtime.ChangeFocus(hasFocus && app.HasFocus()); });
+    ads.SetFocusReporter(
         [&runtime, &app](bool hasFocus) { runtime.ChangeFocus(hasFocus && app.HasFocus()); });
     app.SetQuitHandler([&runtime] { runtime.Quit(); });
     engine::SdlAudioBackend sound;

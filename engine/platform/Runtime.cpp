@@ -19,6 +19,9 @@ Runtime::Runtime(const RuntimeSettings& settings) : _random(settings.seed) {
     _scriptedVideo.SetStandingAnswer(settings.rewardedAnswer);
     _scriptedLogin.SetAnswer(settings.loginAnswer);
     _scriptedVideo.SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _scriptedAds.SetFill(settings.adFill);
+    _scriptedAds.SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _scriptedVideo.SetShownReporter([this] { _ads->TellVideoShown(); });
     BuildLoop();
     Time::Reset();
     Input::Reset();
@@ -32,12 +35,14 @@ void Runtime::BuildLoop() {
     _loop->AddService(&_silentAudio);
     _loop->AddService(_video);
     _loop->AddService(_login);
+    _loop->AddService(_ads);
     _loop->AddService(_notifications);
 }
 
 Runtime::~Runtime() {
     _video->SceneEnding();
     _login->SceneEnding();
+    _ads->SceneEnding();
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);
@@ -52,6 +57,7 @@ Runtime::~Runtime() {
     NavigationService::SetCurrent(nullptr);
     if (RewardedVideo::Current() == _video) RewardedVideo::SetCurrent(nullptr);
     if (PublisherLogin::Current() == _login) PublisherLogin::SetCurrent(nullptr);
+    if (PublisherAds::Current() == _ads) PublisherAds::SetCurrent(nullptr);
     if (LocalNotifications::Current() == _notifications) LocalNotifications::SetCurrent(nullptr);
     if (ShareSheet::Current() == _shareSheet) ShareSheet::SetCurrent(nullptr);
     Time::Reset();
@@ -69,6 +75,7 @@ void Runtime::MakeCurrent() {
     NavigationService::SetCurrent(&_navigation);
     RewardedVideo::SetCurrent(_video);
     PublisherLogin::SetCurrent(_login);
+    PublisherAds::SetCurrent(_ads);
     LocalNotifications::SetCurrent(_notifications);
     ShareSheet::SetCurrent(_shareSheet);
 }
@@ -99,6 +106,7 @@ void Runtime::RestartScene() {
     Quit();
     _video->SceneEnding();
     _login->NewStart();  // the SDK starts over with the app: signed out
+    _ads->SceneEnding();
     _scene->Clear();
     _tweens.KillAll();
     _scene->RemoveDestroyListener(&_tweens);
@@ -130,6 +138,7 @@ void Runtime::UseRewardedVideo(RewardedVideoStandIn& video) {
     _loop->RemoveService(_video);
     _video = &video;
     _video->SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _video->SetShownReporter([this] { _ads->TellVideoShown(); });
     _loop->AddService(_video);
     RewardedVideo::SetCurrent(_video);
 }
@@ -141,6 +150,16 @@ void Runtime::UseLogin(LoginStandIn& login) {
     _login = &login;
     _loop->AddService(_login);
     PublisherLogin::SetCurrent(_login);
+}
+
+void Runtime::UseAds(HouseAds& ads) {
+    if (&ads == _ads) return;
+    _ads->SceneEnding();
+    _loop->RemoveService(_ads);
+    _ads = &ads;
+    _ads->SetFocusReporter([this](bool hasFocus) { ChangeFocus(hasFocus); });
+    _loop->AddService(_ads);
+    PublisherAds::SetCurrent(_ads);
 }
 
 void Runtime::UseLocalNotifications(LocalNotifications& notifications) {

@@ -9,6 +9,7 @@
 #include "engine/nav/NavigationService.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/notify/ScriptedLocalNotifications.h"
+#include "engine/platform/publisher/ScriptedAds.h"
 #include "engine/platform/publisher/ScriptedLogin.h"
 #include "engine/platform/publisher/ScriptedRewardedVideo.h"
 #include "engine/platform/share/ScriptedShareSheet.h"
@@ -36,6 +37,8 @@ struct RuntimeSettings {
     VideoAnswer rewardedAnswer = VideoAnswer::Earn;
     // How the scripted sign-in answers a login request.
     LoginAnswer loginAnswer = LoginAnswer::Ok;
+    // Whether the scripted ads have interstitials and big native ads to give.
+    AdFill adFill = AdFill::Fill;
 };
 
 class Runtime {
@@ -85,6 +88,12 @@ public:
     LoginStandIn& Logins() { return *_login; }
     ScriptedLogin& ScriptedLogins() { return _scriptedLogin; }
     void UseLogin(LoginStandIn& login);
+    // The banner, interstitial and native ads the game's placements go to; the scripted ones
+    // unless another is used (the desktop's house ads, which must outlive the runtime). Its
+    // focus changes come here.
+    HouseAds& Ads() { return *_ads; }
+    ScriptedAds& ScriptedAdvertising() { return _scriptedAds; }
+    void UseAds(HouseAds& ads);
 
     // The local notifications the game schedules; the scripted ones unless another is used.
     LocalNotifications& Notifications() { return *_notifications; }
@@ -118,6 +127,8 @@ private:
     RewardedVideoStandIn* _video = &_scriptedVideo;
     ScriptedLogin _scriptedLogin;
     LoginStandIn* _login = &_scriptedLogin;
+    ScriptedAds _scriptedAds;
+    HouseAds* _ads = &_scriptedAds;
     ScriptedLocalNotifications _scriptedNotifications;
     LocalNotifications* _notifications = &_scriptedNotifications;
     ScriptedShareSheet _scriptedShares;

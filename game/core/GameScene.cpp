@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/ads/ADMobRewardAD.h"
+#include "game/ads/AdsScene.h"
 #include "game/core/GameManager.h"
 #include "game/economy/Coin.h"
 #include "game/economy/ObjectPoolManager.h"
@@ -230,19 +231,21 @@ void BuildCoinPool(engine::Scene& scene, engine::Transform& canvas) {
     pool._goldCoinPool.prefab = &coin.GetGameObject();
 }
 
-void BuildInterface(engine::Scene& scene) {
+UIManager& BuildInterface(engine::Scene& scene) {
     scene.CreateObject("EventSystem").AddComponent<engine::UiEventSystem>();
     engine::GameObject& canvas = scene.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     UIManager& ui = canvas.AddComponent<UIManager>();
     BuildInterfaceLayout(scene, canvas.GetTransform(), ui);
     BuildCoinPool(scene, canvas.GetTransform());
+    return ui;
 }
 
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
     BuildRewardedAds(scene);
+    BuildAds(scene);
     engine::GameObject& text = scene.CreateObject("Text");
     text.AddComponent<StringManager>();
     text.AddComponent<AppInfomation>();
@@ -264,7 +267,7 @@ void BuildGameScene(engine::Scene& scene) {
     for (int number = 1; number <= kNeighbourCount; ++number)
         gm.people.push_back(&BuildPerson(scene, number, crowd.GetTransform()));
 
-    BuildInterface(scene);
+    PlaceAds(BuildInterface(scene));
     managerObject.GetTransform().SetAsLastSibling();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/ads/ADMobRewardAD.h"
+#include "game/ads/AdsReport.h"
 #include "game/core/GameManager.h"
 #include "game/neighbours/People.h"
 #include "game/notify/NotificationConsole.h"
@@ -314,6 +315,7 @@ void ReportGameState(engine::JsonValue& out) {
         ReportRewardedAds(out);
         ReportRewardedVideo(out);
     }
+    ReportAds(out);
     if (const SoundManager* sound = SoundManager::Instance()) {
         out["_soundVolume"] = sound->SoundVolume();
         out["_bgmMute"] = sound->BGMMute();

@@ -54,6 +54,9 @@ namespace Layout {
 // Anchors of a control hung from the middle of its parent's top or bottom edge.
 inline constexpr glm::vec2 kTop{0.5f, 1.0f};
 inline constexpr glm::vec2 kBottom{0.5f, 0.0f};
+// The bottom banner ad's height (50 points of a 360-point-wide phone): the lobby's bottom
+// controls sit above it, so the banner covers none of them.
+inline constexpr float kBannerRoom = 150.0f;
 
 // The rounded face of a list's template row, hung from the top of the list's content; the slot's
 // own parts go on its object.

@@ -128,7 +128,7 @@ void BuildLocationCard(engine::Scene& scene, engine::Transform& lobby, UIManager
 // end button takes the upgrade button's place.
 void BuildUpgradeStrip(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) {
     engine::GameObject& strip = MakeRect(scene, lobby, "lobbyStageInfo");
-    Place(strip, kBottom, {0, 560}, {1000, 170});
+    Place(strip, kBottom, {0, 560 + kBannerRoom}, {1000, 170});
     engine::Image& face = strip.AddComponent<engine::Image>();
     face.sprite = Sprites::Rounded;
     face.color = Palette::Chip;
@@ -192,7 +192,7 @@ StyledButton MakeBarButton(engine::Scene& scene, engine::Transform& lobby, std::
     ButtonStyle look = IconButton(icon, Palette::ButtonNeutral, Palette::TextDark);
     look.size = glm::vec2(136);
     StyledButton made = MakeButton(scene, lobby, name, "", look);
-    Place(*made.object, kBottom, {x, 162}, look.size);
+    Place(*made.object, kBottom, {x, 162 + kBannerRoom}, look.size);
     LabelStyle labelLook{kSmallestFont, Palette::TextDark, engine::TextAnchor::MiddleCenter, true};
     engine::Text& label = MakeStringLabel(scene, made.object->GetTransform(), name + "Label",
                                           labelId, {250, 60}, labelLook);
@@ -201,9 +201,11 @@ StyledButton MakeBarButton(engine::Scene& scene, engine::Transform& lobby, std::
 }
 
 void BuildBottomBar(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) {
-    engine::Image& bar = MakeImage(scene, lobby, "lobbyBottomBar", Sprites::Rounded, Palette::Chip,
-                                   {1120, kBarHeight + 60});
-    Place(bar.GetGameObject(), kBottom, {0, (kBarHeight - 60) * 0.5f}, {1120, kBarHeight + 60});
+    // It reaches down behind the banner to the screen's edge.
+    const glm::vec2 barSize(1120, kBarHeight + kBannerRoom + 60);
+    engine::Image& bar =
+        MakeImage(scene, lobby, "lobbyBottomBar", Sprites::Rounded, Palette::Chip, barSize);
+    Place(bar.GetGameObject(), kBottom, {0, (kBarHeight + kBannerRoom - 60) * 0.5f}, barSize);
 
     const StyledButton list =
         MakeBarButton(scene, lobby, "stageListButton", Sprites::Star, "LocationList", -390);
@@ -236,7 +238,7 @@ void BuildStartButton(engine::Scene& scene, engine::Transform& lobby, UIManager&
     look.fontSize = FontTitle;
     look.icon = Sprites::Play;
     const StyledButton start = MakeStringButton(scene, lobby, "gamePlayButton", "GameStart", look);
-    Place(*start.object, kBottom, {0, 360}, look.size);
+    Place(*start.object, kBottom, {0, 360 + kBannerRoom}, look.size);
     ui.gamePlayButton = start.object;
 }
 

@@ -149,21 +149,27 @@ void BuildPickPanel(engine::Scene& scene, engine::Transform& game, UIManager& ui
 // ---- result popups ---------------------------------------------------------------------------
 
 void BuildClearPopup(engine::Scene& scene, engine::Transform& canvas, UIManager& ui) {
-    const glm::vec2 size(PopupWidth, 1100);
+    // Tall enough that the big native ad shown over its middle (750 units high) leaves the time,
+    // the reward, the stamps and both buttons in sight.
+    const glm::vec2 size(PopupWidth, 1640);
     const StyledPopup popup = MakeFieldPopup(scene, canvas, "gameClear", size, "StageClear");
     engine::Transform& body = *popup.panel.body;
     LabelStyle look = NumberLabel();
     look.fontSize = FontTitle;
     engine::Text& time = MakeLabel(scene, body, "clearTimeText", "", {size.x - 160, 100}, look);
-    Place(time.GetGameObject(), kTop, {0, -130}, {size.x - 160, 100});
+    Place(time.GetGameObject(), kTop, {0, -110}, {size.x - 160, 100});
     engine::Text& reward =
         MakeLabel(scene, body, "clearRewardText", "", {size.x - 160, 120}, NumberLabel());
-    Place(reward.GetGameObject(), kTop, {0, -260}, {size.x - 160, 120});
+    Place(reward.GetGameObject(), kTop, {0, -240}, {size.x - 160, 120});
+    // The middle holds the native ad when the network has one, and a gold star when not.
+    engine::Image& star =
+        MakeImage(scene, body, "clearStar", Sprites::Star, Palette::Gold, glm::vec2(360));
+    star.raycastTarget = false;
     ui.clearTimeText = &time;
     ui.clearRewardText = &reward;
 
     engine::GameObject& row = MakeRect(scene, body, "clearCorrectRow");
-    Place(row, kTop, {0, -440}, {700, 180});
+    Place(row, kBottom, {0, 300}, {700, 180});
     engine::Image& slot = MakeImage(scene, row.GetTransform(), "clearCorrectSlot", Sprites::Circle,
                                     Palette::PanelInner, kSlotSize);
     engine::Image& stamp = MakeImage(scene, slot.GetTransform(), "clearCorrectIcon", Sprites::Stamp,

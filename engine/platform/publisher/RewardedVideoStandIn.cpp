@@ -45,6 +45,7 @@ void RewardedVideoStandIn::Show() {
     _shownInFrame = Time::FrameCount();
     _timeScaleBefore = Time::TimeScale();
     BeginVideo();
+    if (_reportShown) _reportShown();
     ReportOpening();
     TellFocus(false);
 }

@@ -34,6 +34,8 @@ public:
 
     // Where the focus lost and regained around a video goes (the runtime's focus entry point).
     void SetFocusReporter(FocusReporter reporter) { _reportFocus = std::move(reporter); }
+    // Told when a video begins (the SDK's show-video client event goes out from there).
+    void SetShownReporter(std::function<void()> reporter) { _reportShown = std::move(reporter); }
 
     bool IsReady() const final;
     void Show() final;
@@ -71,6 +73,7 @@ private:
     void TellFocus(bool hasFocus) const;
 
     FocusReporter _reportFocus;
+    std::function<void()> _reportShown;
     float _reloadSeconds;
     float _reloadLeft = 0.0f;  // real seconds until the next video is ready
     bool _showing = false;

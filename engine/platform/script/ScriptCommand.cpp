@@ -316,6 +316,8 @@ bool ParseArguments(std::string_view command, Words& words, ScriptCommand& out,
             return ReadChoice(words, {"ok", "fail", "manual"}, "ok|fail|manual", out, error);
         case ScriptOp::Native:
             return ParseNative(words, out, error);
+        case ScriptOp::Ads:
+            return ReadChoice(words, {"fill", "nofill"}, "fill|nofill", out, error);
         case ScriptOp::Restart:
             return ParseRestart(words, out, error);
         case ScriptOp::State:
@@ -360,6 +362,7 @@ bool ParseScriptLine(std::string_view line, ScriptCommand& out, std::string& err
         {"expect", ScriptOp::Expect},    {"video", ScriptOp::Video},
         {"focus", ScriptOp::Focus},      {"pan", ScriptOp::Pan},
         {"login", ScriptOp::Login},      {"native", ScriptOp::Native},
+        {"ads", ScriptOp::Ads},
     };
     out = ScriptCommand{};
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);

@@ -36,6 +36,7 @@ enum class ScriptOp {
     Focus,    // text: "out" (the application loses focus) or "in" (it regains it)
     Login,    // text: how the next sign-ins answer, "ok", "fail" or "manual"
     Native,   // name: a method of the phone's native SDK bridge; text: its message, as written
+    Ads,      // text: "fill" or "nofill", for every ad request from then on
 };
 
 enum class PrefKind { Int, Float, Text };

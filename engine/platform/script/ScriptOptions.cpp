@@ -20,7 +20,7 @@ ScriptOptions ScriptOptions::FromCommandLine(int argc, const char* const* argv) 
         } else if (arg == "--first-scene") {
             options.firstScene = true;
         } else if ((arg == "--script" || arg == "--prefs" || arg == "--seed" ||
-                    arg == "--rewarded" || arg == "--login") &&
+                    arg == "--rewarded" || arg == "--login" || arg == "--ads") &&
                    !hasValue) {
             Log::Warning("{} has no value after it; ignored", arg);
         } else if (arg == "--script") {
@@ -50,6 +50,11 @@ ScriptOptions ScriptOptions::FromCommandLine(int argc, const char* const* argv) 
                 options.login = *answer;
             else
                 Log::Warning("--login '{}' is not ok, fail or manual; the sign-in succeeds", value);
+        } else if (arg == "--ads") {
+            if (const auto fill = ParseAdFill(value))
+                options.ads = *fill;
+            else
+                Log::Warning("--ads '{}' is not fill or nofill; ads are filled", value);
             ++i;
         } else {
             options.others.push_back(argv[i]);
@@ -65,6 +70,7 @@ RuntimeSettings ScriptOptions::Settings() const {
     settings.seed = seed;
     settings.rewardedAnswer = rewarded;
     settings.loginAnswer = login;
+    settings.adFill = ads;
     return settings;
 }
 

@@ -1,6 +1,6 @@
 // The command-line options of scripted play: --script FILE, --headless, --prefs FILE, --seed N,
-// --rewarded earn|close|none, --login ok|fail|manual and --first-scene, and what they mean for
-// the run's services.
+// --rewarded earn|close|none, --login ok|fail|manual, --first-scene and --ads fill|nofill, and
+// what they mean for the run's services.
 #pragma once
 
 #include "engine/platform/Runtime.h"
@@ -21,6 +21,7 @@ struct ScriptOptions {
     LoginAnswer login = LoginAnswer::Ok;       // how the publisher SDK's sign-in answers
     // Start on the first scene, signing in, instead of in the game scene.
     bool firstScene = false;
+    AdFill ads = AdFill::Fill;  // whether interstitials and natives are ready
     // argv[0] and every argument not read here, in order, for the window's own options.
     std::vector<const char*> others;
 

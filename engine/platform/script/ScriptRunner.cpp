@@ -164,6 +164,11 @@ bool ScriptRunner::Execute(const ScriptCommand& command, std::string& error) {
             return true;
         case ScriptOp::Native:
             return CallNative(command, error);
+        case ScriptOp::Ads:
+            // Parsing let through only the two there are.
+            _runtime.ScriptedAdvertising().SetFill(
+                ParseAdFill(command.text).value_or(AdFill::Fill));
+            return true;
     }
     error = "this command is not run here";
     return false;

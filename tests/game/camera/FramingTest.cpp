@@ -98,11 +98,13 @@ TEST_F(Framing, AFingerHeldPastTheEdgeOfEachTownShowsHardlyAnyVoid) {
         const char* name;
         glm::vec2 from, to;
     };
-    const Stroke strokes[] = {{"far", {270, 120}, {270, 900}},
-                              {"near", {270, 900}, {270, 120}},
+    // Each stroke starts on the town, between the location card and the lobby's lower controls
+    // (screen y counts up from the bottom).
+    const Stroke strokes[] = {{"far", {270, 410}, {270, 940}},
+                              {"near", {270, 690}, {270, 60}},
                               {"left", {40, 480}, {500, 480}},
                               {"right", {500, 480}, {40, 480}},
-                              {"corner", {40, 120}, {500, 900}}};
+                              {"corner", {40, 410}, {500, 940}}};
     for (int location = 0; location < 6; ++location) {
         for (const Stroke& stroke : strokes) {
             GameManager& gm = ShowLocation(location);
@@ -208,7 +210,7 @@ TEST_F(Framing, ATapHalfAFingertipOffANeighbourStillFindsIt) {
         if (other != person) other->GetGameObject().SetActive(false);
     const float offset = 4.0f * float(kHeight) / kScreenHeightMm;  // 4 mm is 29 pixels
     // Between the lobby's card and its town strip, in the middle and lower toward two sides.
-    for (glm::vec2 at : {glm::vec2(270, 480), glm::vec2(150, 420), glm::vec2(390, 400)}) {
+    for (glm::vec2 at : {glm::vec2(270, 480), glm::vec2(150, 450), glm::vec2(390, 440)}) {
         person->GetTransform().SetPosition(GroundAt(*gm.mainCam, at));
         const glm::vec2 middle(gm.mainCam->WorldToScreenPoint(person->GetTransform().Position() +
                                                               glm::vec3(0, 0.8f, 0)));
