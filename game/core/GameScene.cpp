@@ -38,6 +38,8 @@
 #include "game/ui/Style.h"
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
@@ -175,7 +177,7 @@ void BuildUpgradeParticle(engine::Scene& scene, GameManager& gm) {
     gm.upgradeParticle = &sparkle;
 }
 
-Stage& BuildLocation(engine::Scene& scene, int index) {
+Stage& BuildLocation(engine::Scene& scene, int index, int crowdSize) {
     TownContent town = BuildTown(scene, index);
     Stage& stage = town.root->AddComponent<Stage>();
     stage.radius = town.radius;
@@ -191,6 +193,7 @@ Stage& BuildLocation(engine::Scene& scene, int index) {
     }
     stage.CollectLevelProps();
     engine::NavigationSurface& surface = town.root->AddComponent<engine::NavigationSurface>();
+    surface.settings.maxAgents = std::max(surface.settings.maxAgents, crowdSize);
     surface.AddWalkableTriangles(town.ground.positions, town.ground.indices);
     surface.Build();
     return stage;
@@ -239,6 +242,10 @@ void BuildInterface(engine::Scene& scene) {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
+    BuildCrowdedGameScene(scene, kNeighbourCount);
+}
+
+void BuildCrowdedGameScene(engine::Scene& scene, int neighbours) {
     BuildRewardedAds(scene);
     engine::GameObject& text = scene.CreateObject("Text");
     text.AddComponent<StringManager>();
@@ -256,10 +263,16 @@ void BuildGameScene(engine::Scene& scene) {
     gm.cloudTransform = &BuildClouds(scene).GetTransform();
     BuildUpgradeParticle(scene, gm);
 
-    for (int i = 0; i < kTownCount; ++i) gm.stages.push_back(&BuildLocation(scene, i));
+    for (int i = 0; i < kTownCount; ++i) gm.stages.push_back(&BuildLocation(scene, i, neighbours));
     engine::GameObject& crowd = scene.CreateObject("People");
     for (int number = 1; number <= kNeighbourCount; ++number)
         gm.people.push_back(&BuildPerson(scene, number, crowd.GetTransform()));
+    // Passers-by past the roster wear the roster's looks again and only wander: present from
+    // the start, placed by every StageChange like everyone else, never picked or paid.
+    for (int extra = kNeighbourCount; extra < neighbours; ++extra)
+        BuildPerson(scene, extra % kNeighbourCount + 1, crowd.GetTransform())
+            .GetGameObject()
+            .SetActive(true);
 
     BuildInterface(scene);
     managerObject.GetTransform().SetAsLastSibling();
