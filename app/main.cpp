@@ -189,8 +189,6 @@ int main(int argc, char** argv) {
     engine::FrameCapture::SetCurrent(
         [&app](engine::Scene&, std::string&) { return app.Renderer().Capture(); });
     app.SetFrameStep([&runtime](float delta) { runtime.RunFrame(delta); });
-    app.SetFocusHandler([&runtime](bool hasFocus) { runtime.ChangeFocus(hasFocus); });
-    app.SetQuitHandler([&runtime] { runtime.Quit(); });
     app.SetIdleService(&notifications);
     const int exitCode = app.Run(runtime.Loop());
     engine::FrameCapture::SetCurrent({});

@@ -1,5 +1,6 @@
 // Draws a mesh at its object's pose, tinted, optionally with a soft round shadow on the ground
-// beneath it (the neighbours' cute blob shadows).
+// beneath it (the neighbours' cute blob shadows). A ground shadow renderer draws its mesh as a
+// shadow lying on the ground instead: the props' soft shadows, made once with the town.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -22,6 +23,9 @@ public:
     float blobRadius = 0.5f;    // world units
     float blobOpacity = 0.35f;  // darkness at the centre
     float blobLift = 0.02f;     // above the object's origin, so it never fights the ground
+    // The mesh is a shadow: drawn after the solid meshes, darkening what lies under it by each
+    // vertex's alpha (times the tint's), never hiding anything behind it.
+    bool groundShadow = false;
 
     MeshRenderer() = default;
     explicit MeshRenderer(std::shared_ptr<const Mesh> m) : mesh(std::move(m)) {}

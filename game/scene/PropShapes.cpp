@@ -242,6 +242,68 @@ Mesh Faceted(Mesh mesh) {
     return mesh;
 }
 
+// ---- ground shadows ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kShadowArcSteps = 3;  // per quarter turn of a spot's rounded outline
+
+// One spot: a centre, a ring on the rounded outline at full darkness, and a ring further out at
+// none, so the shade fades out over `fade` around the spot.
+void AddShadowSpot(Mesh& mesh, const Footprint& spot, const glm::vec3& at, float opacity) {
+    const bool round = spot.kind == Footprint::Kind::Cylinder;
+    const glm::vec2 half =
+        round ? glm::vec2(spot.radius) : 0.5f * glm::vec2(spot.size.x, spot.size.z);
+    const float corner = round ? spot.radius : 0.5f * std::min(half.x, half.y);
+    const glm::vec2 core = half - glm::vec2(corner);
+    // Taller things throw a wider penumbra; never less than a hand's width.
+    const float fade = std::clamp(0.25f + 0.12f * spot.Height(), 0.3f, 0.8f);
+    const float yaw = glm::radians(round ? 0.0f : spot.yawDegrees);
+    const float c = std::cos(yaw), s = std::sin(yaw);
+    auto place = [&](glm::vec2 p) {
+        return at + glm::vec3(p.x * c + p.y * s, 0.0f, -p.x * s + p.y * c);
+    };
+    const glm::vec4 dark(0.0f, 0.0f, 0.0f, opacity), clear(0.0f);
+
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    mesh.positions.push_back(place({0.0f, 0.0f}));
+    mesh.colors.push_back(dark);
+    constexpr int count = 4 * kShadowArcSteps;
+    for (int i = 0; i < count; ++i) {
+        const int quarter = i / kShadowArcSteps;
+        const float angle =
+            glm::half_pi<float>() * (float(quarter) + float(i % kShadowArcSteps) / kShadowArcSteps);
+        const glm::vec2 direction(std::cos(angle), std::sin(angle));
+        const glm::vec2 sign(quarter == 0 || quarter == 3 ? 1.0f : -1.0f,
+                             quarter < 2 ? 1.0f : -1.0f);
+        const glm::vec2 centre = core * sign;
+        mesh.positions.push_back(place(centre + direction * corner));
+        mesh.colors.push_back(dark);
+        mesh.positions.push_back(place(centre + direction * (corner + fade)));
+        mesh.colors.push_back(clear);
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t inner = first + 1 + 2 * static_cast<std::uint32_t>(i);
+        const std::uint32_t nextInner = first + 1 + 2 * static_cast<std::uint32_t>((i + 1) % count);
+        // Counter-clockwise seen from above, like the ground.
+        mesh.indices.insert(mesh.indices.end(), {first, nextInner, inner, inner, nextInner,
+                                                 nextInner + 1, inner, nextInner + 1, inner + 1});
+    }
+}
+
+}  // namespace
+
+Mesh GroundShadow(std::span<const Footprint> spots, const glm::vec3& origin, float y,
+                  float opacity) {
+    Mesh mesh;
+    for (const Footprint& spot : spots)
+        AddShadowSpot(mesh, spot, glm::vec3(spot.center.x - origin.x, y, spot.center.z - origin.z),
+                      opacity);
+    mesh.normals.assign(mesh.positions.size(), glm::vec3(0.0f, 1.0f, 0.0f));
+    mesh.MarkChanged();
+    return mesh;
+}
+
 // ---- the kit -----------------------------------------------------------------------------------
 
 Kit::Kit() {
@@ -313,6 +375,7 @@ void Kit::BlockBox(const glm::vec3& center, const glm::vec3& size) {
     footprint.size = size * _frames.back().scale;
     footprint.yawDegrees = Yaw();
     footprints.push_back(footprint);
+    shadows.push_back(footprint);
 }
 
 void Kit::BlockCylinder(const glm::vec3& center, float radius, float height) {
@@ -323,6 +386,16 @@ void Kit::BlockCylinder(const glm::vec3& center, float radius, float height) {
     footprint.size =
         glm::vec3(2.0f * footprint.radius, height * _frames.back().scale, 2.0f * footprint.radius);
     footprints.push_back(footprint);
+    shadows.push_back(footprint);
+}
+
+void Kit::ShadeDisc(const glm::vec3& center, float radius) {
+    Footprint spot;
+    spot.kind = Footprint::Kind::Cylinder;
+    spot.center = Point(center);
+    spot.radius = radius * _frames.back().scale;
+    spot.size = glm::vec3(2.0f * spot.radius, 0.0f, 2.0f * spot.radius);
+    shadows.push_back(spot);
 }
 
 glm::vec3 Kit::Point(const glm::vec3& local) const {
@@ -379,6 +452,7 @@ void RoundTree(Kit& kit, float height, const glm::vec4& leaves, engine::RandomSo
                  P::Shade(leaves, i == 0 ? 1.12f : 0.9f));
     }
     if (block) kit.BlockCylinder({0, 0, 0}, 0.35f * s + 0.15f, height);
+    kit.ShadeDisc({0, 0, 0}, height * 0.32f);
 }
 
 void PineTree(Kit& kit, float height, const glm::vec4& leaves, bool snowy, bool block) {
@@ -393,11 +467,13 @@ void PineTree(Kit& kit, float height, const glm::vec4& leaves, bool snowy, bool 
                     Pose({0, y + h * 0.47f, 0}));
     }
     if (block) kit.BlockCylinder({0, 0, 0}, 0.3f * s + 0.15f, height);
+    kit.ShadeDisc({0, 0, 0}, height * 0.3f);
 }
 
 void Bush(Kit& kit, float radius, const glm::vec4& color) {
     kit.Blob({0, radius * 0.7f, 0}, radius, color, {1.0f, 0.8f, 1.0f});
     kit.Blob({radius * 0.6f, radius * 0.5f, -radius * 0.2f}, radius * 0.65f, P::Shade(color, 1.1f));
+    kit.ShadeDisc({radius * 0.25f, 0, 0}, radius * 1.05f);
 }
 
 void Rock(Kit& kit, float radius, const glm::vec4& color, engine::RandomSource& random) {
@@ -405,6 +481,7 @@ void Rock(Kit& kit, float radius, const glm::vec4& color, engine::RandomSource& 
                             random.Range(0.8f, 1.2f));
     kit.Add(Faceted(engine::Shapes::Sphere(radius, 6, 4, color)),
             Pose({0, radius * stretch.y * 0.5f, 0}, {0, random.Range(0.0f, 180.0f), 0}, stretch));
+    kit.ShadeDisc({0, 0, 0}, radius * 0.9f);
 }
 
 void LampPost(Kit& kit, float height, const glm::vec4& pole, const glm::vec4& lamp, bool block) {
@@ -474,6 +551,7 @@ void Stall(Kit& kit, float width, const glm::vec4& a, const glm::vec4& b,
 void Crate(Kit& kit, float size, const glm::vec4& color) {
     kit.Box({0, 0, 0}, glm::vec3(size), color);
     kit.Box({0, size * 0.4f, 0}, {size + 0.04f, size * 0.16f, size + 0.04f}, P::Shade(color, 0.8f));
+    kit.ShadeDisc({0, 0, 0}, size * 0.6f);
 }
 
 void Barrel(Kit& kit, float height, const glm::vec4& color) {
@@ -481,6 +559,7 @@ void Barrel(Kit& kit, float height, const glm::vec4& color) {
     const glm::vec2 profile[] = {{r * 0.85f, 0.0f}, {r, height * 0.5f}, {r * 0.85f, height}};
     kit.Add(Lathe(profile, 8, color));
     kit.Cylinder({0, height * 0.2f, 0}, r * 0.97f, height * 0.08f, P::kMetal, 8);
+    kit.ShadeDisc({0, 0, 0}, r);
 }
 
 void FlowerBed(Kit& kit, float width, float depth, int count, engine::RandomSource& random,

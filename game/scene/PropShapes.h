@@ -1,5 +1,6 @@
 // Shapes and little assemblies the towns are built from: a Kit gathers many parts into one mesh
-// (one draw call per prop) and notes the footprints the crowd must walk around.
+// (one draw call per prop) and notes the footprints the crowd must walk around and the soft
+// shadows the parts lay on the ground.
 // Every assembly stands on the ground at the Kit's current origin with its front toward −z,
 // the side the game's camera looks from.
 #pragma once
@@ -44,6 +45,11 @@ void AddFlatQuad(engine::Mesh& mesh, const glm::vec3& a, const glm::vec3& b, con
                  const glm::vec3& d, const glm::vec4& color, const glm::vec3& outward);
 void AddFlatTriangle(engine::Mesh& mesh, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c,
                      const glm::vec4& color, const glm::vec3& outward);
+// Soft shadows lying flat at height y, one per spot (a box spot gives a rounded rectangle, a
+// cylinder spot a disc): `opacity` over the spot, fading to nothing a little beyond its edge.
+// The spots' centres are taken relative to `origin`. Vertex alpha carries the darkness.
+engine::Mesh GroundShadow(std::span<const Footprint> spots, const glm::vec3& origin, float y,
+                          float opacity);
 
 // ---- the kit -----------------------------------------------------------------------------------
 // Gathers parts into one mesh. Frames nest: Push moves and turns the origin (yaw in degrees, the
@@ -52,6 +58,7 @@ class Kit {
 public:
     engine::Mesh mesh;
     std::vector<Footprint> footprints;  // in the kit's outermost space
+    std::vector<Footprint> shadows;     // spots of shade on the ground, in the same space
 
     Kit();
 
@@ -87,6 +94,8 @@ public:
     // cylinder.
     void BlockBox(const glm::vec3& center, const glm::vec3& size);
     void BlockCylinder(const glm::vec3& center, float radius, float height);
+    // Shade on the ground without an obstacle (a tree's crown, a bush); obstacles cast their own.
+    void ShadeDisc(const glm::vec3& center, float radius);
 
     // A point of the current frame in the kit's outermost space.
     glm::vec3 Point(const glm::vec3& local) const;

@@ -1,5 +1,6 @@
 // Turns a town recipe into scene objects: the root, the ground, the bare level-0 look and the
-// ten props (one mesh each, plus their moving parts), with world footprints and camera shots.
+// ten props (one mesh each, plus their moving parts, plus their shade on the ground), with world
+// footprints and camera shots.
 #include "game/scene/TownBuilder.h"
 
 #include "game/scene/PropMotion.h"
@@ -22,6 +23,10 @@ using engine::Mesh;
 using engine::Transform;
 
 constexpr int kGroundGrid = 4;  // cells per side of each walkable rectangle
+// Shade lies over the paths (whose pieces stack a few hundredths above the ground) and is as
+// dark at its middle as a neighbour's.
+constexpr float kShadowHeight = 0.08f;
+constexpr float kShadowOpacity = 0.28f;
 
 GameObject& MeshObject(engine::Scene& scene, std::string name, Transform& parent,
                        std::shared_ptr<const Mesh> mesh) {
@@ -106,6 +111,21 @@ void AddGround(const Transform& root, const WalkableArea& area, GroundTriangles&
 
 }  // namespace
 
+GameObject* AddGroundShadow(engine::Scene& scene, GameObject& owner,
+                            std::span<const Footprint> spots, const glm::vec3& origin) {
+    Transform* existing = owner.GetTransform().Find(kGroundShadowName);
+    if (spots.empty()) return existing ? &existing->GetGameObject() : nullptr;
+    auto mesh = Shared(shapes::GroundShadow(spots, origin, kShadowHeight, kShadowOpacity));
+    GameObject& shadow =
+        existing ? existing->GetGameObject()
+                 : MeshObject(scene, std::string(kGroundShadowName), owner.GetTransform(), nullptr);
+    auto* renderer = shadow.GetComponent<engine::MeshRenderer>();
+    if (!renderer) renderer = &shadow.AddComponent<engine::MeshRenderer>();
+    renderer->mesh = std::move(mesh);
+    renderer->groundShadow = true;
+    return &shadow;
+}
+
 std::string PropName(int index) {
     return fmt::format("等级({})", index + 1);
 }
@@ -138,6 +158,8 @@ TownContent BuildTown(engine::Scene& scene, int townIndex, engine::Transform* pa
     town.base = &MeshObject(scene, "Ground", rootTransform, Shared(std::move(draft.base.mesh)));
     town.basicGround =
         &MeshObject(scene, "basicGround", rootTransform, Shared(std::move(draft.basicGround.mesh)));
+    AddGroundShadow(scene, *town.base, draft.base.shadows, glm::vec3(0.0f));
+    AddGroundShadow(scene, *town.basicGround, draft.basicGround.shadows, glm::vec3(0.0f));
 
     for (int i = 0; i < kPropsPerTown; ++i) {
         recipes::PropDraft& d = draft.props[static_cast<std::size_t>(i)];
@@ -148,6 +170,9 @@ TownContent BuildTown(engine::Scene& scene, int townIndex, engine::Transform* pa
                                       Shared(AroundAnchor(std::move(d.kit.mesh), anchor)));
         prop.GetTransform().SetLocalPosition(anchor);
         AddMovingParts(scene, d, prop, anchor, content);
+        if (const GameObject* shadow = AddGroundShadow(scene, prop, d.kit.shadows, anchor))
+            content.triangles += static_cast<int>(
+                shadow->GetComponent<engine::MeshRenderer>()->mesh->TriangleCount());
         content.object = &prop;
         content.propPosition = rootTransform.TransformPoint(d.focus);
         content.cameraOffset = d.cameraOffset;

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,16 @@ std::string PropName(int index);
 std::string TownRootName(int townIndex);
 // "Village Green", "Harbour", "Market Street", "Snowy Hill", "Pond Park", "Night Fair".
 std::string_view TownTitle(int townIndex);
+
+// Name of the child that lays an object's soft shade on the ground.
+inline constexpr std::string_view kGroundShadowName = "GroundShadow";
+
+// Gives owner one child that draws the shadow spots (in the space of owner's parent; origin is
+// owner's point on the ground there), so the shade shows, hides and grows with it. Made once with
+// the town; made again, it replaces the earlier shade rather than adding a second. Null when there
+// are no spots.
+engine::GameObject* AddGroundShadow(engine::Scene& scene, engine::GameObject& owner,
+                                    std::span<const Footprint> spots, const glm::vec3& origin);
 
 // Builds town townIndex (0 … 5) under parent; every prop is left active, and every object is on
 // the Default layer. An index out of range is logged and town 0 is built.

@@ -17,6 +17,9 @@ namespace P = game::palette;
 using engine::Pose;
 
 constexpr float kPathThickness = 0.04f;
+// Far more than the depth buffer can tell apart across the whole island at the farthest zoom,
+// and too little to see as a step.
+constexpr float kPathLayerLift = 0.01f;
 
 }  // namespace
 
@@ -54,7 +57,8 @@ void Island(shapes::Kit& kit, const GroundStyle& style, float halfSize) {
 }
 
 void PathStrip(shapes::Kit& kit, glm::vec2 from, glm::vec2 to, float width, const glm::vec4& color,
-               float lift) {
+               int layer) {
+    const float lift = float(layer) * kPathLayerLift;
     const glm::vec2 along = to - from;
     const float length = glm::length(along);
     if (length < 1e-4f) return;
@@ -63,13 +67,14 @@ void PathStrip(shapes::Kit& kit, glm::vec2 from, glm::vec2 to, float width, cons
     kit.Box({mid.x, lift, mid.y}, {width, kPathThickness, length}, color, yaw);
 }
 
-void PathDisc(shapes::Kit& kit, glm::vec2 center, float radius, const glm::vec4& color,
-              float lift) {
+void PathDisc(shapes::Kit& kit, glm::vec2 center, float radius, const glm::vec4& color, int layer) {
+    const float lift = float(layer) * kPathLayerLift;
     kit.Cylinder({center.x, lift, center.y}, radius, kPathThickness, color, 20);
 }
 
 void PathRing(shapes::Kit& kit, glm::vec2 center, float inner, float outer, const glm::vec4& color,
-              int segments, float lift) {
+              int segments, int layer) {
+    const float lift = float(layer) * kPathLayerLift;
     engine::Mesh ring;
     const float y = lift + kPathThickness;
     for (int k = 0; k < segments; ++k) {

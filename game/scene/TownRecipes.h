@@ -60,14 +60,16 @@ struct GroundStyle {
 };
 // The floating island: a 40 × 40 top at y = 0 over a body of earth and a rocky underside.
 void Island(shapes::Kit& kit, const GroundStyle& style, float halfSize = kTownHalfSize);
-// A flat strip of path lying on the ground, from `from` to `to` (x, z), `width` wide.
+// A flat strip of path lying on the ground, from `from` to `to` (x, z), `width` wide. Pieces that
+// overlap go on different layers (0 on the ground, each next one a little higher) so their tops
+// never share a depth: far off, shared tops flicker in dashes along the edges.
 void PathStrip(shapes::Kit& kit, glm::vec2 from, glm::vec2 to, float width, const glm::vec4& color,
-               float lift = 0.0f);
+               int layer = 0);
 void PathDisc(shapes::Kit& kit, glm::vec2 center, float radius, const glm::vec4& color,
-              float lift = 0.0f);
+              int layer = 0);
 // A flat ring lying on the ground.
 void PathRing(shapes::Kit& kit, glm::vec2 center, float inner, float outer, const glm::vec4& color,
-              int segments = 24, float lift = 0.0f);
+              int segments = 24, int layer = 0);
 // Scattered pebbles, tufts and bare patches: the look of a town before any building.
 void BareGround(shapes::Kit& kit, std::uint64_t seed, const glm::vec4& pebble,
                 const glm::vec4& tuft, const glm::vec4& patch, int count);

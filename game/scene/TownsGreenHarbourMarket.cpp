@@ -628,8 +628,8 @@ void VillageGreen(TownDraft& town) {
     Island(b, {P::kGrass, P::kEarth, P::kRock});
     PathStrip(b, {0, -20}, {0, 14.5f}, 2.6f, P::kPath);
     PathStrip(b, {-20, -2}, {20, -2}, 2.2f, P::kPath);
-    PathDisc(b, {0, 3}, 5.0f, P::kPath, 0.002f);
-    PathRing(b, {0, 3}, 4.4f, 5.0f, P::Shade(P::kPath, 0.9f), 28, 0.004f);
+    PathDisc(b, {0, 3}, 5.0f, P::kPath, 1);
+    PathRing(b, {0, 3}, 4.4f, 5.0f, P::Shade(P::kPath, 0.9f), 28, 2);
     PathStrip(b, {-1.0f, 8.0f}, {-12.8f, 10.6f}, 1.6f, P::kPath);
     PathStrip(b, {15.0f, -2.0f}, {14.0f, 12.0f}, 1.4f, P::kPath);
     BareGround(town.basicGround, 7, P::kPebble, P::kGrassDark, P::Shade(P::kPath, 0.95f), 27);
@@ -658,7 +658,7 @@ void Harbour(TownDraft& town) {
         b.Box({0, -0.05f, 17.55f + 0.7f * float(i)}, {40.0f, 0.1f, 0.06f}, P::kWoodDark);
     PathStrip(b, {0, -20}, {0, 17.2f}, 3.2f, street);
     PathStrip(b, {-20, 3}, {20, 3}, 2.6f, street);
-    PathDisc(b, {-13, -14}, 3.5f, P::kSand, 0.002f);
+    PathDisc(b, {-13, -14}, 3.5f, P::kSand, 1);
     engine::RandomSource tiles(22);
     for (int i = 0; i < 26; ++i) {
         const float x = tiles.Range(-17.0f, 17.0f), z = tiles.Range(-17.0f, 16.0f);
@@ -684,13 +684,13 @@ void MarketStreet(TownDraft& town) {
     const glm::vec4 paving = P::Rgb(236, 196, 172), street = P::Rgb(212, 168, 156);
     Island(b, {paving, P::kEarth, P::kRock});
     PathStrip(b, {0, -20}, {0, 20}, 6.4f, street);
-    for (float x : {-3.3f, 3.3f}) PathStrip(b, {x, -20}, {x, 15}, 0.3f, P::kWhite, 0.004f);
+    for (float x : {-3.3f, 3.3f}) PathStrip(b, {x, -20}, {x, 15}, 0.3f, P::kWhite, 2);
     for (int i = 0; i < 6; ++i) {
         const float x = -2.5f + float(i);
-        PathStrip(b, {x, -15.5f}, {x, -13.5f}, 0.45f, P::kWhite, 0.006f);
+        PathStrip(b, {x, -15.5f}, {x, -13.5f}, 0.45f, P::kWhite, 3);
     }
-    PathDisc(b, {0, 13.0f}, 4.6f, street, 0.002f);
-    PathRing(b, {0, 13.0f}, 4.0f, 4.6f, P::Shade(street, 0.85f), 28, 0.004f);
+    PathDisc(b, {0, 13.0f}, 4.6f, street, 1);
+    PathRing(b, {0, 13.0f}, 4.0f, 4.6f, P::Shade(street, 0.85f), 28, 2);
     engine::RandomSource tiles(33);
     for (int i = 0; i < 18; ++i) {
         const float x = tiles.Range(-17.0f, 17.0f), z = tiles.Range(-17.0f, 17.0f);

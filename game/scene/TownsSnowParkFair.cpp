@@ -701,7 +701,7 @@ void SnowyHill(TownDraft& town) {
     PathStrip(b, {-0.5f, 6}, {-12.5f, 11.6f}, 1.6f, P::kIce);
     PathStrip(b, {-0.5f, -9}, {-12.5f, -14.2f}, 1.6f, P::kIce);
     PathStrip(b, {0.5f, 0}, {14.5f, 0}, 1.6f, P::kIce);
-    PathDisc(b, {0, 10.5f}, 3.0f, P::kIce, 0.002f);
+    PathDisc(b, {0, 10.5f}, 3.0f, P::kIce, 1);
     // Drifts on the rim, outside the square the crowd wanders in.
     for (const glm::vec3& at :
          {glm::vec3(19.8f, 0, -19.5f), glm::vec3(-19.8f, 0, 19.5f), glm::vec3(19.8f, 0, 6)})
@@ -731,8 +731,8 @@ void NightFair(TownDraft& town) {
     Island(b, {P::kNightGround, P::Rgb(130, 104, 160), P::Rgb(112, 100, 156)});
     PathStrip(b, {0, -20}, {0, 13}, 3.0f, P::kNightPath);
     PathStrip(b, {-20, -2}, {20, -2}, 2.4f, P::kNightPath);
-    PathDisc(b, {0, -2}, 3.4f, P::kNightPath, 0.002f);
-    PathRing(b, {0, -2}, 2.9f, 3.4f, P::kGold, 24, 0.004f);
+    PathDisc(b, {0, -2}, 3.4f, P::kNightPath, 1);
+    PathRing(b, {0, -2}, 2.9f, 3.4f, P::kGold, 24, 2);
     engine::RandomSource confetti(66);
     const glm::vec4 dots[] = {P::kYellow, P::kPink, P::kTeal, P::kWhite};
     for (int i = 0; i < 30; ++i) {

@@ -39,7 +39,20 @@ engine::Button& MakeCounterButton(const StyledCounter& counter) {
     return button;
 }
 
+// A soft shade of the interface's navy behind the counters, darkest at the screen's top edge:
+// the hazy sky there is nearly white in some tints, and the white chips would melt into it.
+void BuildHeaderBacking(engine::Scene& scene, engine::Transform& lobby) {
+    const glm::vec2 size(1600.0f, 760.0f);
+    glm::vec4 shade = Palette::Shadow;
+    shade.a = 0.2f;
+    engine::Image& backing =
+        MakeImage(scene, lobby, "lobbyHeaderBacking", Sprites::Shadow, shade, size);
+    backing.raycastTarget = false;
+    Place(backing.GetGameObject(), kTop, {0.0f, 0.0f}, size);
+}
+
 void BuildHeader(engine::Scene& scene, engine::Transform& lobby, UIManager& ui) {
+    BuildHeaderBacking(scene, lobby);
     const StyledCounter gold = MakeCounter(scene, lobby, "lobbyGoldCounter", Sprites::Coin, 360);
     Place(*gold.object, {0.0f, 1.0f}, {220, -100}, {360, CounterHeight});
     gold.icon->GetGameObject().SetName("lobbyGoldIcon");

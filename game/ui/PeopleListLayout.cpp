@@ -72,8 +72,12 @@ void BuildPeopleSlotTemplate(engine::Scene& scene, UIManager& ui) {
 
     slot.peopleNameText =
         &SlotLabel(scene, t, "peopleNameText", {210, 62}, {330, 64}, 48.0f, Palette::TextDark);
-    slot.peopleSpeechText =
-        &SlotLabel(scene, t, "peopleSpeechText", {210, -38}, {290, 126}, 29.0f, Palette::TextSoft);
+    // Korean speeches wrap at their spaces, so the longest take four lines: a size and line
+    // gap that fit four between the name and the slot's bottom edge.
+    engine::Text& speech =
+        SlotLabel(scene, t, "peopleSpeechText", {210, -45}, {290, 140}, 27.0f, Palette::TextSoft);
+    speech.lineSpacing = 0.9f;
+    slot.peopleSpeechText = &speech;
     engine::Text& reward =
         SlotLabel(scene, t, "peopleRewardText", {0, 0}, {220, 64}, kFont, Palette::GoldDeep);
     Place(reward.GetGameObject(), {1.0f, 0.5f}, {-135, 62}, {220, 64});

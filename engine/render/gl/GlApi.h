@@ -109,6 +109,7 @@ inline constexpr GLenum RENDERBUFFER = 0x8D41;
 inline constexpr GLenum COLOR_ATTACHMENT0 = 0x8CE0;
 inline constexpr GLenum DEPTH_ATTACHMENT = 0x8D00;
 inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
+inline constexpr GLenum MAX_SAMPLES = 0x8D57;
 
 // ---- functions -------------------------------------------------------------------------------
 // X(return type, name without the gl prefix, parameter list)
@@ -200,6 +201,8 @@ inline constexpr GLenum FRAMEBUFFER_COMPLETE = 0x8CD5;
     X(void, DeleteRenderbuffers, (GLsizei n, const GLuint* renderbuffers))                      \
     X(void, BindRenderbuffer, (GLenum target, GLuint renderbuffer))                             \
     X(void, RenderbufferStorage, (GLenum target, GLenum format, GLsizei w, GLsizei h))          \
+    X(void, RenderbufferStorageMultisample,                                                     \
+      (GLenum target, GLsizei samples, GLenum format, GLsizei w, GLsizei h))                    \
     X(void, FramebufferRenderbuffer,                                                            \
       (GLenum target, GLenum attachment, GLenum rbTarget, GLuint renderbuffer))                 \
     X(void, BlitFramebuffer,                                                                    \

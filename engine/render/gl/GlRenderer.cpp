@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace engine {
 namespace {
@@ -46,6 +47,9 @@ void SetAttribute(GLuint index, GLint size, GLenum type, bool normalized, GLsize
     VertexAttribPointer(index, size, type, normalized ? TRUE_ : FALSE_, stride, Offset(offset));
     VertexAttribDivisor(index, divisor);
 }
+
+// A cool violet rather than black, so shadows read as shade on a sunny day.
+constexpr glm::vec3 kShadowColor{0.16f, 0.14f, 0.30f};
 
 const DirectionalLight& DefaultLight() {
     static const DirectionalLight light;
@@ -85,6 +89,8 @@ GlRenderer::GlRenderer(bool openGlEs, ScreenTarget screen)
     }
     _ready = BuildPrograms();
     CreateStaticGeometry();
+    GetIntegerv(MAX_SAMPLES, &_driverSamples);
+    ChooseSamples();
     AddMeshReleaseListener(this);
     CheckErrors("renderer set-up");
 }
@@ -99,6 +105,7 @@ GlRenderer::~GlRenderer() {
     }
     for (auto& [texture, target] : _targets) DeleteTarget(target);
     DeleteTarget(_offscreen);
+    DeleteMultisampled(_screenDrawn);
     const GLuint arrays[] = {_emptyVao, _blobVao, _dotVao, _bitVao};
     DeleteVertexArrays(4, arrays);
     const GLuint buffers[] = {_quadVertices,     _bitVertices,     _meshInstances.id,
@@ -113,7 +120,8 @@ bool GlRenderer::BuildPrograms() {
         _skyProgram.Build("sky", s::kSkyVertex, s::kSkyFragment, _openGlEs) &&
         _blobProgram.Build("blob shadow", s::kBlobVertex, s::kBlobFragment, _openGlEs) &&
         _dotProgram.Build("particle dot", s::kDotVertex, s::kDotFragment, _openGlEs) &&
-        _bitProgram.Build("particle bit", s::kBitVertex, s::kBitFragment, _openGlEs);
+        _bitProgram.Build("particle bit", s::kBitVertex, s::kBitFragment, _openGlEs) &&
+        _shadowProgram.Build("ground shadow", s::kShadowVertex, s::kShadowFragment, _openGlEs);
     if (!built) {
         Log::Error("OpenGL renderer: shaders did not build; frames will only be cleared");
         return false;
@@ -129,9 +137,12 @@ bool GlRenderer::BuildPrograms() {
               m.Uniform("uFog"),
               m.Uniform("uFogColor")};
     _skyU = {_skyProgram.Uniform("uForward"), _skyProgram.Uniform("uRight"),
-             _skyProgram.Uniform("uUp"), _skyProgram.Uniform("uTop"),
-             _skyProgram.Uniform("uHorizon")};
+             _skyProgram.Uniform("uUp"),      _skyProgram.Uniform("uTop"),
+             _skyProgram.Uniform("uHorizon"), _skyProgram.Uniform("uBelow")};
     _blobU = {_blobProgram.Uniform("uViewProjection"), _blobProgram.Uniform("uShadowColor")};
+    _shadowU = {_shadowProgram.Uniform("uViewProjection"),
+                _shadowProgram.Uniform("uCameraPosition"), _shadowProgram.Uniform("uFog"),
+                _shadowProgram.Uniform("uShadowColor")};
     _dotU = {_dotProgram.Uniform("uViewProjection"), _dotProgram.Uniform("uCameraRight"),
              _dotProgram.Uniform("uCameraUp")};
     _bitU = {_bitProgram.Uniform("uViewProjection"), _bitProgram.Uniform("uLightDirection")};
@@ -285,6 +296,7 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const Mesh& mesh) {
 }
 
 void GlRenderer::DeleteTarget(Target& target) {
+    DeleteMultisampled(target.drawn);
     if (target.framebuffer) DeleteFramebuffers(1, &target.framebuffer);
     if (target.color) DeleteTextures(1, &target.color);
     if (target.depth) DeleteRenderbuffers(1, &target.depth);
@@ -337,18 +349,134 @@ bool GlRenderer::BindTarget(const Camera& camera, int& width, int& height) {
         if (target.color && texture->rendererHandle != target.color) DeleteTarget(target);
         if (!EnsureTarget(target, width, height, "render texture")) return false;
         texture->rendererHandle = target.color;
-        BindFramebuffer(FRAMEBUFFER, target.framebuffer);
-        Viewport(0, 0, width, height);
-        Scissor(0, 0, width, height);
+        DrawInto(target.drawn, target.framebuffer, {0, 0, width, height}, "render texture");
         return true;
     }
     const PixelRect picture = PictureRect();
     width = picture.width;
     height = picture.height;
-    BindFramebuffer(FRAMEBUFFER, ScreenFramebuffer());
-    Viewport(picture.x, picture.y, picture.width, picture.height);
-    Scissor(picture.x, picture.y, picture.width, picture.height);
+    DrawInto(_screenDrawn, ScreenFramebuffer(), picture, "screen");
     return true;
+}
+
+// ---- multisampling ---------------------------------------------------------------------------
+
+void GlRenderer::SetMultisample(int samples) {
+    _askedSamples = samples;
+    ChooseSamples();
+}
+
+void GlRenderer::LimitSamples(int most) {
+    _sampleLimit = most;
+    ChooseSamples();
+}
+
+void GlRenderer::ChooseSamples() {
+    int samples = std::min(_askedSamples, _driverSamples);
+    if (_sampleLimit >= 0) samples = std::min(samples, _sampleLimit);
+    if (samples < 2) samples = 0;
+    if (samples != _samples) DeleteAllMultisampled();
+    _samples = samples;
+    _resolveChecked = false;
+    if (_askedSamples < 2 || samples == _askedSamples) return;
+    if (samples == 0)
+        Log::Warning("multisampling: {} samples asked for, none available; drawing single-sampled",
+                     _askedSamples);
+    else
+        Log::Warning("multisampling: {} samples asked for, {} available; drawing with {}",
+                     _askedSamples, samples, samples);
+}
+
+void GlRenderer::StopMultisampling(const char* why) {
+    Log::Warning("multisampling stopped: {}; drawing single-sampled from now on", why);
+    DeleteAllMultisampled();
+    _samples = 0;
+    _askedSamples = 0;
+}
+
+void GlRenderer::DeleteMultisampled(Multisampled& buffers) {
+    if (buffers.framebuffer) DeleteFramebuffers(1, &buffers.framebuffer);
+    if (buffers.color) DeleteRenderbuffers(1, &buffers.color);
+    if (buffers.depth) DeleteRenderbuffers(1, &buffers.depth);
+    buffers = Multisampled{};
+}
+
+void GlRenderer::DeleteAllMultisampled() {
+    if (!IsLoaded()) return;
+    DeleteMultisampled(_screenDrawn);
+    for (auto& [texture, target] : _targets) DeleteMultisampled(target.drawn);
+}
+
+bool GlRenderer::EnsureMultisampled(Multisampled& buffers, int width, int height,
+                                    const char* what) {
+    if (buffers.framebuffer && buffers.width == width && buffers.height == height &&
+        buffers.samples == _samples)
+        return true;
+    DeleteMultisampled(buffers);
+    GenRenderbuffers(1, &buffers.color);
+    BindRenderbuffer(RENDERBUFFER, buffers.color);
+    RenderbufferStorageMultisample(RENDERBUFFER, _samples, RGBA8, width, height);
+    GenRenderbuffers(1, &buffers.depth);
+    BindRenderbuffer(RENDERBUFFER, buffers.depth);
+    RenderbufferStorageMultisample(RENDERBUFFER, _samples, DEPTH_COMPONENT24, width, height);
+    GenFramebuffers(1, &buffers.framebuffer);
+    BindFramebuffer(FRAMEBUFFER, buffers.framebuffer);
+    FramebufferRenderbuffer(FRAMEBUFFER, COLOR_ATTACHMENT0, RENDERBUFFER, buffers.color);
+    FramebufferRenderbuffer(FRAMEBUFFER, DEPTH_ATTACHMENT, RENDERBUFFER, buffers.depth);
+    const GLenum status = CheckFramebufferStatus(FRAMEBUFFER);
+    if (status != FRAMEBUFFER_COMPLETE) {
+        const std::string why =
+            fmt::format("the {} of {}x{} with {} samples cannot be drawn into (status 0x{:04x})",
+                        what, width, height, _samples, status);
+        StopMultisampling(why.c_str());
+        return false;
+    }
+    buffers.width = width;
+    buffers.height = height;
+    buffers.samples = _samples;
+    return true;
+}
+
+// Binds what the camera draws into: the multisampled buffers, owing a resolve into the target,
+// or the target itself when not multisampling. The buffers cover the target's whole lower-left
+// part up to the rect, since a multisample resolve must not move or scale the picture.
+void GlRenderer::DrawInto(Multisampled& buffers, GLuint target, PixelRect rect, const char* what) {
+    _resolve = {};
+    GLuint drawn = target;
+    if (_samples > 0 &&
+        EnsureMultisampled(buffers, rect.x + rect.width, rect.y + rect.height, what)) {
+        drawn = buffers.framebuffer;
+        _resolve = {drawn, target, rect};
+    }
+    BindFramebuffer(FRAMEBUFFER, drawn);
+    Viewport(rect.x, rect.y, rect.width, rect.height);
+    Scissor(rect.x, rect.y, rect.width, rect.height);
+}
+
+void GlRenderer::ResolveDrawnPicture() {
+    if (!_resolve.from) return;
+    const PixelRect& r = _resolve.rect;
+    // The blit obeys the scissor; nothing else of the camera's state matters to it.
+    Disable(SCISSOR_TEST);
+    const bool check = _resolve.to == 0 && !_resolveChecked;
+    if (check) CheckErrors("before the first multisample resolve into the window");
+    BindFramebuffer(READ_FRAMEBUFFER, _resolve.from);
+    BindFramebuffer(DRAW_FRAMEBUFFER, _resolve.to);
+    BlitFramebuffer(r.x, r.y, r.x + r.width, r.y + r.height, r.x, r.y, r.x + r.width,
+                    r.y + r.height, COLOR_BUFFER_BIT, NEAREST);
+    BindFramebuffer(FRAMEBUFFER, _resolve.to);
+    ++_stats.resolves;
+    _resolve = {};
+    if (!check) return;
+    // Some drivers refuse to resolve into a window whose format differs from ours; our own
+    // targets have our format.
+    const GLenum error = GetError();
+    if (error != NO_ERROR) {
+        StopMultisampling(
+            fmt::format("the resolve blit failed (GL error 0x{:04x})", error).c_str());
+        return;
+    }
+    _resolveChecked = true;
 }
 
 // ---- the frame -------------------------------------------------------------------------------
@@ -443,6 +571,7 @@ void GlRenderer::DrawCamera(const Camera& camera, std::size_t index, bool clearC
     DrawParticles(camera, view);
     DepthMask(TRUE_);
     Disable(BLEND);
+    ResolveDrawnPicture();
 }
 
 void GlRenderer::DrawSky(const CameraView& view) {
@@ -452,12 +581,13 @@ void GlRenderer::DrawSky(const CameraView& view) {
     UseProgram(_skyProgram.Id());
     const glm::vec3 right = view.right * view.tanHalfFov * view.aspect;
     const glm::vec3 up = view.up * view.tanHalfFov;
-    const glm::vec4 top = sky.TopColor(), horizon = sky.HorizonColor();
+    const glm::vec4 top = sky.TopColor(), horizon = sky.HorizonColor(), below = sky.BelowColor();
     Uniform3f(_skyU.forward, view.forward.x, view.forward.y, view.forward.z);
     Uniform3f(_skyU.right, right.x, right.y, right.z);
     Uniform3f(_skyU.up, up.x, up.y, up.z);
     Uniform3f(_skyU.top, top.r, top.g, top.b);
     Uniform3f(_skyU.horizon, horizon.r, horizon.g, horizon.b);
+    Uniform3f(_skyU.below, below.r, below.g, below.b);
     BindVertexArray(_emptyVao);
     DrawArrays(TRIANGLES, 0, 3);
     ++_stats.drawCalls;
@@ -476,15 +606,41 @@ void GlRenderer::SetLighting(const CameraView& view) {
     Uniform3f(_meshU.groundAmbient, light.groundAmbient.r, light.groundAmbient.g,
               light.groundAmbient.b);
     Uniform1f(_meshU.rim, light.rimStrength);
+    const glm::vec3 fog = Fog();
+    Uniform3f(_meshU.fog, fog.x, fog.y, fog.z);
     const Skybox* sky = _list.Sky();
-    if (sky && sky->fog && sky->fogEnd > sky->fogStart) {
-        const glm::vec4 horizon = sky->HorizonColor();
-        Uniform3f(_meshU.fog, sky->fogStart, 1.0f / (sky->fogEnd - sky->fogStart), 1.0f);
-        Uniform3f(_meshU.fogColor, horizon.r, horizon.g, horizon.b);
-    } else {
-        Uniform3f(_meshU.fog, 0.0f, 0.0f, 0.0f);
-        Uniform3f(_meshU.fogColor, 0.0f, 0.0f, 0.0f);
-    }
+    const glm::vec4 horizon = fog.z > 0.0f ? sky->HorizonColor() : glm::vec4(0.0f);
+    Uniform3f(_meshU.fogColor, horizon.r, horizon.g, horizon.b);
+}
+
+// Where the fog starts, one over its depth, and whether there is any.
+glm::vec3 GlRenderer::Fog() const {
+    const Skybox* sky = _list.Sky();
+    if (!sky || !sky->fog || sky->fogEnd <= sky->fogStart) return glm::vec3(0.0f);
+    return {sky->fogStart, 1.0f / (sky->fogEnd - sky->fogStart), 1.0f};
+}
+
+void GlRenderer::BeginGroundShadows(const CameraView& view) {
+    Disable(CULL_FACE);
+    Enable(BLEND);
+    BlendFunc(SRC_ALPHA, ONE_MINUS_SRC_ALPHA);
+    DepthMask(FALSE_);
+    // Shadows lie a hair above the ground; the offset keeps them from flickering into it far off.
+    Enable(POLYGON_OFFSET_FILL);
+    PolygonOffset(-1.0f, -2.0f);
+    UseProgram(_shadowProgram.Id());
+    const glm::vec3 fog = Fog();
+    UniformMatrix4fv(_shadowU.viewProjection, 1, FALSE_, glm::value_ptr(view.viewProjection));
+    Uniform3f(_shadowU.cameraPosition, view.position.x, view.position.y, view.position.z);
+    Uniform3f(_shadowU.fog, fog.x, fog.y, fog.z);
+    Uniform3f(_shadowU.shadowColor, kShadowColor.r, kShadowColor.g, kShadowColor.b);
+}
+
+void GlRenderer::EndGroundShadows() {
+    Disable(POLYGON_OFFSET_FILL);
+    DepthMask(TRUE_);
+    Disable(BLEND);
+    Enable(CULL_FACE);
 }
 
 void GlRenderer::DrawMeshes(const Camera& camera, std::size_t index, const CameraView& view) {
@@ -502,14 +658,17 @@ void GlRenderer::DrawMeshes(const Camera& camera, std::size_t index, const Camer
         const Mesh& mesh = r.coarseMesh && _list.Coarse(index, item) ? *r.coarseMesh : *item.mesh;
         const GpuMesh* gpu = Upload(mesh);
         if (!gpu) continue;
-        _visible.push_back({gpu, mesh.Id(), static_cast<std::uint32_t>(i), item.mirrored});
+        _visible.push_back(
+            {gpu, mesh.Id(), static_cast<std::uint32_t>(i), item.mirrored, r.groundShadow});
         if (r.castsBlobShadow && r.blobRadius > 0.0f && r.blobOpacity > 0.0f) {
             const glm::vec3 at = glm::vec3(item.model[3]);
             _blobStaging.push_back({{at.x, at.y + r.blobLift, at.z}, r.blobRadius, r.blobOpacity});
         }
     }
     if (_visible.empty()) return;
+    // Shadows last, over the ground they darken; then by handedness and mesh, for long runs.
     std::sort(_visible.begin(), _visible.end(), [](const Visible& a, const Visible& b) {
+        if (a.shadow != b.shadow) return b.shadow;
         return a.mirrored != b.mirrored ? b.mirrored : a.meshId < b.meshId;
     });
     _meshStaging.clear();
@@ -524,11 +683,17 @@ void GlRenderer::DrawMeshes(const Camera& camera, std::size_t index, const Camer
                           static_cast<GLsizeiptr>(_meshStaging.size() * sizeof(MeshInstance)));
     SetLighting(view);
     constexpr auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    bool shadows = false;
     for (std::size_t first = 0; first < _visible.size();) {
         std::size_t last = first + 1;
         while (last < _visible.size() && _visible[last].meshId == _visible[first].meshId &&
-               _visible[last].mirrored == _visible[first].mirrored)
+               _visible[last].mirrored == _visible[first].mirrored &&
+               _visible[last].shadow == _visible[first].shadow)
             ++last;
+        if (_visible[first].shadow && !shadows) {
+            BeginGroundShadows(view);
+            shadows = true;
+        }
         const GpuMesh& gpu = *_visible[first].gpu;
         BindVertexArray(gpu.vao);
         BindBuffer(ARRAY_BUFFER, _meshInstances.id);
@@ -546,6 +711,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, std::size_t index, const Camer
         _stats.triangles += static_cast<std::int64_t>(gpu.indexCount / 3) * count;
         first = last;
     }
+    if (shadows) EndGroundShadows();
     FrontFace(CW);
     BindVertexArray(0);
 }
@@ -562,7 +728,7 @@ void GlRenderer::DrawBlobShadows(const CameraView& view) {
     PolygonOffset(-1.0f, -2.0f);
     UseProgram(_blobProgram.Id());
     UniformMatrix4fv(_blobU.viewProjection, 1, FALSE_, glm::value_ptr(view.viewProjection));
-    Uniform3f(_blobU.shadowColor, 0.16f, 0.14f, 0.30f);
+    Uniform3f(_blobU.shadowColor, kShadowColor.r, kShadowColor.g, kShadowColor.b);
     BindVertexArray(_blobVao);
     DrawArraysInstanced(TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(_blobStaging.size()));
     ++_stats.drawCalls;

@@ -1,6 +1,10 @@
 // The OpenGL 3D renderer: every camera in depth order, each into the screen or its render
-// texture, drawing the sky, the meshes (instanced per mesh), blob shadows and particles, then
-// the overlay pass. Meshes are uploaded once and kept until they change or go away.
+// texture, drawing the sky, the meshes (instanced per mesh), ground shadows, blob shadows and
+// particles, then the overlay pass. Meshes are uploaded once and kept until they change or go
+// away. Cameras draw multisampled (4 samples unless told otherwise) into buffers of the
+// renderer's own, resolved by a framebuffer blit into the screen or the render texture before
+// the overlay draws or anything reads the picture back, so captures see the smoothed frame; the
+// same blit resolves on OpenGL ES 3 and WebGL 2.
 // The GL context must be current whenever a method is called, including the destructor.
 #pragma once
 
@@ -40,6 +44,7 @@ public:
         int particles = 0;
         int blobShadows = 0;
         int uploads = 0;
+        int resolves = 0;  // multisampled pictures resolved into their target
     };
 
     GlRenderer(bool openGlEs, ScreenTarget screen);
@@ -67,6 +72,15 @@ public:
     // Waits until the GPU has finished the frame (benchmarks).
     void Finish();
 
+    // Samples per pixel the cameras should draw with; below 2 they draw single-sampled. The
+    // driver may give fewer (logged once, then drawn with what it gives).
+    void SetMultisample(int samples);
+    // The most samples this device may use whatever is asked (a quality setting for slow
+    // devices, and how a driver without multisampling is stood in for); negative: no cap.
+    void LimitSamples(int most);
+    // Samples in use: 0 while drawing single-sampled.
+    int Samples() const { return _samples; }
+
     const FrameStats& LastFrameStats() const { return _stats; }
     void OnMeshReleased(std::uint64_t meshId) override { _released.push_back(meshId); }
 
@@ -78,9 +92,20 @@ private:
         std::uint64_t version = 0;
         bool broken = false;  // failed validation at this version; not drawn, logged once
     };
+    // Where cameras draw when multisampling: colour and depth renderbuffers of many samples.
+    struct Multisampled {
+        gl::GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
     struct Target {
         gl::GLuint framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        Multisampled drawn;  // drawn into, then resolved into framebuffer
+    };
+    // The blit owed once the camera being drawn has finished.
+    struct Resolve {
+        gl::GLuint from = 0, to = 0;
+        PixelRect rect;
     };
     struct StreamBuffer {
         gl::GLuint id = 0;
@@ -113,6 +138,13 @@ private:
     void CreateStaticGeometry();
     void ReleaseMeshes();
     void DeleteTarget(Target& target);
+    void DeleteMultisampled(Multisampled& buffers);
+    void DeleteAllMultisampled();
+    void ChooseSamples();
+    void StopMultisampling(const char* why);
+    bool EnsureMultisampled(Multisampled& buffers, int width, int height, const char* what);
+    void DrawInto(Multisampled& buffers, gl::GLuint target, PixelRect rect, const char* what);
+    void ResolveDrawnPicture();
     const GpuMesh* Upload(const Mesh& mesh);
     bool BindTarget(const Camera& camera, int& width, int& height);
     bool EnsureTarget(Target& target, int width, int height, const char* what);
@@ -124,6 +156,9 @@ private:
     void DrawBlobShadows(const CameraView& view);
     void DrawParticles(const Camera& camera, const CameraView& view);
     void SetLighting(const CameraView& view);
+    glm::vec3 Fog() const;
+    void BeginGroundShadows(const CameraView& view);
+    void EndGroundShadows();
     void DrawOverlay(Scene& scene);
     void ReadPixels(gl::GLuint framebuffer, int x, int y, int width, int height, Picture& out);
 
@@ -135,18 +170,28 @@ private:
     glm::ivec2 _framebufferSize{0};
     PixelRect _picture;
     Target _offscreen;
+    Multisampled _screenDrawn;  // the screen cameras' multisampled buffers
+    int _askedSamples = 4;
+    int _sampleLimit = -1;
+    int _driverSamples = 0;        // the most the driver offers
+    int _samples = 0;              // in use
+    bool _resolveChecked = false;  // a resolve into the window has worked
+    Resolve _resolve;
 
-    gl::Program _meshProgram, _skyProgram, _blobProgram, _dotProgram, _bitProgram;
+    gl::Program _meshProgram, _skyProgram, _blobProgram, _dotProgram, _bitProgram, _shadowProgram;
     struct MeshUniforms {
         gl::GLint viewProjection, cameraPosition, lightDirection, lightColor, skyAmbient,
             groundAmbient, rim, fog, fogColor;
     } _meshU{};
     struct SkyUniforms {
-        gl::GLint forward, right, up, top, horizon;
+        gl::GLint forward, right, up, top, horizon, below;
     } _skyU{};
     struct BlobUniforms {
         gl::GLint viewProjection, shadowColor;
     } _blobU{};
+    struct ShadowUniforms {
+        gl::GLint viewProjection, cameraPosition, fog, shadowColor;
+    } _shadowU{};
     struct DotUniforms {
         gl::GLint viewProjection, cameraRight, cameraUp;
     } _dotU{};
@@ -167,6 +212,7 @@ private:
         std::uint64_t meshId;
         std::uint32_t item;
         bool mirrored;
+        bool shadow;
     };
     std::vector<Visible> _visible;
     std::vector<MeshInstance> _meshStaging;

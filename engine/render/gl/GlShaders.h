@@ -70,10 +70,48 @@ inline constexpr const char* kSkyFragment = R"(
 in vec3 vDirection;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
+uniform vec3 uBelow;
 out vec4 fragColor;
 void main() {
     float up = normalize(vDirection).y;
-    fragColor = vec4(mix(uHorizon, uTop, smoothstep(0.0, 0.45, up)), 1.0);
+    // Deeper both ways from a band of haze at the horizon; smoothstep starts flat, so the two
+    // halves meet without a line.
+    vec3 sky = up >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.55, up))
+                         : mix(uHorizon, uBelow, smoothstep(0.0, 0.85, -up));
+    // Interleaved gradient noise of a quarter step hides the bands a slow 8-bit gradient shows.
+    float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    fragColor = vec4(sky + (noise - 0.5) / 255.0, 1.0);
+}
+)";
+
+// Ground shadows: a mesh lying on the ground whose vertex alpha says how dark it is there,
+// fading with the fog like the ground it lies on.
+inline constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;
+out float vOpacity;
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    float fog = clamp((length(uCameraPosition - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0) * uFog.z;
+    vOpacity = aColor.a * aTint.a * (1.0 - fog);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+in float vOpacity;
+uniform vec3 uShadowColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uShadowColor, vOpacity);
 }
 )";
 

@@ -30,6 +30,16 @@ bool MayNotEndLine(char32_t c) {
     return kOpeners.find(c) != std::u32string_view::npos;
 }
 
+// Vowels and final consonants spelled as separate jamo belong to the syllable before them.
+bool IsJamoTail(char32_t c) {
+    return InRange(c, 0x1160, 0x11FF) || InRange(c, 0xD7B0, 0xD7FF);
+}
+
+// Pairs no line may be broken between, however long the word.
+bool KeepsTogether(char32_t before, char32_t c) {
+    return MayNotStartLine(c) || MayNotEndLine(before) || IsJamoTail(c);
+}
+
 FontMetrics Max(const FontMetrics& a, const FontMetrics& b) {
     return {std::max(a.ascent, b.ascent), std::max(a.descent, b.descent),
             std::max(a.lineSkip, b.lineSkip)};
@@ -53,16 +63,22 @@ bool IsSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
 }
 
-bool IsBreakableAnywhere(char32_t c) {
+bool IsHangul(char32_t c) {
     return InRange(c, 0x1100, 0x11FF) ||  // Hangul jamo
-           InRange(c, 0x2E80, 0x2FDF) ||  // CJK radicals
+           InRange(c, 0x3130, 0x318F) ||  // Hangul compatibility jamo
+           InRange(c, 0xA960, 0xA97F) ||  // Hangul jamo extended A
+           InRange(c, 0xAC00, 0xD7FF) ||  // Hangul syllables, jamo extended B
+           InRange(c, 0xFFA0, 0xFFDC);    // half-width Hangul
+}
+
+bool IsBreakableAnywhere(char32_t c) {
+    if (IsHangul(c)) return false;
+    return InRange(c, 0x2E80, 0x2FDF) ||  // CJK radicals
            InRange(c, 0x3000, 0x303F) ||  // CJK symbols and punctuation
            InRange(c, 0x3040, 0x30FF) ||  // hiragana, katakana
-           InRange(c, 0x3100, 0x318F) ||  // bopomofo, Hangul compatibility jamo
+           InRange(c, 0x3100, 0x312F) ||  // bopomofo
            InRange(c, 0x31F0, 0x4DBF) ||  // katakana extensions, enclosed, Han extension A
            InRange(c, 0x4E00, 0x9FFF) ||  // Han
-           InRange(c, 0xA960, 0xA97F) ||  // Hangul jamo extended
-           InRange(c, 0xAC00, 0xD7FF) ||  // Hangul syllables
            InRange(c, 0xF900, 0xFAFF) ||  // Han compatibility
            InRange(c, 0xFF00, 0xFFEF) ||  // full-width and half-width forms
            InRange(c, 0x20000, 0x3FFFF);  // Han supplementary planes
@@ -125,8 +141,15 @@ bool TextLayouter::BreakAllowedBefore(std::size_t index) const {
     const char32_t c = _chars[index].codepoint;
     if (IsSpace(c)) return false;  // lines break after spaces, which hang past the end
     if (IsSpace(before)) return true;
-    if (MayNotStartLine(c) || MayNotEndLine(before)) return false;
+    if (KeepsTogether(before, c)) return false;
     return IsBreakableAnywhere(before) || IsBreakableAnywhere(c);
+}
+
+// Where a word too long for any line is cut, between two of its letters or syllables, still
+// keeping a full stop or a small kana off the start of the next line when the word allows it.
+bool TextLayouter::CutAllowedBefore(std::size_t index) const {
+    const char32_t c = _chars[index].codepoint;
+    return !IsSpace(c) && !KeepsTogether(_chars[index - 1].codepoint, c);
 }
 
 void TextLayouter::PushLine(std::size_t begin, std::size_t end, std::uint16_t emptyRun) {
@@ -148,6 +171,7 @@ void TextLayouter::BreakLines(float maxWidth) {
     const std::size_t count = _chars.size();
     std::size_t start = 0;
     std::size_t lastBreak = kNone;
+    std::size_t lastCut = kNone;
     float pen = 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
         const Char& c = _chars[i];
@@ -155,19 +179,22 @@ void TextLayouter::BreakLines(float maxWidth) {
             PushLine(start, i, c.run);
             start = i + 1;
             lastBreak = kNone;
+            lastCut = kNone;
             pen = 0.0f;
             continue;
         }
         if (i > start && BreakAllowedBefore(i)) lastBreak = i;
+        if (i > start && CutAllowedBefore(i)) lastCut = i;
         const bool overflows = maxWidth > 0.0f && i > start && !IsSpace(c.codepoint) &&
                                pen + c.advance > maxWidth + 0.01f;
         if (overflows) {
             // Back to the last place a line may end, or cut a word too long for any line.
-            const std::size_t at = lastBreak != kNone ? lastBreak : i;
+            const std::size_t at = lastBreak != kNone ? lastBreak : lastCut != kNone ? lastCut : i;
             PushLine(start, at, c.run);
             start = at;
             while (start < count && IsSpace(_chars[start].codepoint)) ++start;
             lastBreak = kNone;
+            lastCut = kNone;
             pen = 0.0f;
             i = start - 1;  // measure the new line from its first character
             continue;

@@ -1,8 +1,10 @@
 // Laying interface text out: styled runs (from the markup) decoded from UTF-8, broken into
-// lines at "\n" and wrapped to the rect width (Latin at spaces, Chinese, Japanese and Korean
-// between any two characters, never before closing punctuation), aligned in the rect by one of
-// the nine anchors. Glyph shapes and sizes come from a glyph source (the font atlas); the layout
-// itself needs no font library.
+// lines at "\n" and wrapped to the rect width, aligned in the rect by one of the nine anchors.
+// Latin and Korean wrap at the spaces between words (a Korean word is cut between syllables only
+// when it is longer than the line); Chinese and Japanese wrap between any two characters. No line
+// starts with closing punctuation, a small kana or a lengthening mark, and none ends with an
+// opening bracket or quote. Glyph shapes and sizes come from a glyph source (the font atlas); the
+// layout itself needs no font library.
 #pragma once
 
 #include "engine/ui/Text.h"
@@ -100,6 +102,7 @@ private:
                 IGlyphSource& glyphs);
     void BreakLines(float maxWidth);
     bool BreakAllowedBefore(std::size_t index) const;
+    bool CutAllowedBefore(std::size_t index) const;
     void PushLine(std::size_t begin, std::size_t end, std::uint16_t emptyRun);
     TextExtent Place(std::span<const TextRun> runs, const LayoutSettings& settings,
                      std::vector<PlacedGlyph>& out) const;
@@ -110,7 +113,8 @@ private:
 };
 
 // Character classes the line breaker uses, exposed for tests and for callers that measure.
-bool IsBreakableAnywhere(char32_t c);  // Han, kana, Hangul, full-width forms
+bool IsBreakableAnywhere(char32_t c);  // Han, kana, CJK punctuation, full-width forms
+bool IsHangul(char32_t c);             // syllables and jamo: wrapped at spaces, like Latin
 bool IsSpace(char32_t c);
 
 }  // namespace engine::text

@@ -1,5 +1,6 @@
 // The interface pass's text layout without a font library: UTF-8 decoding, line breaking for
-// Latin and CJK text, alignment, spacing, markup sizes, and re-layouts that allocate nothing.
+// Latin, Korean (at spaces), Chinese and Japanese (between characters, with their punctuation
+// rules) and mixes of them, alignment, spacing, markup sizes, and re-layouts that allocate nothing.
 // Glyphs come from a made-up font whose atlas place is the code point, so lines can be read
 // back from the placed quads.
 #include "engine/render/text/ShelfPacker.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -34,7 +36,8 @@ public:
         if (found != glyphs.end()) return &found->second;
         const float s = static_cast<float>(size);
         Glyph g;
-        g.advance = IsSpace(c) ? 0.25f * s : IsBreakableAnywhere(c) ? s : 0.5f * s;
+        const bool wide = IsBreakableAnywhere(c) || IsHangul(c);
+        g.advance = IsSpace(c) ? 0.25f * s : wide ? s : 0.5f * s;
         if (!IsSpace(c)) {
             g.offset = {0.1f * s, -0.8f * s};
             g.size = {0.8f * g.advance, s};
@@ -79,6 +82,50 @@ std::vector<std::string> Lines(const std::vector<PlacedGlyph>& glyphs) {
                   [](const PlacedGlyph* a, const PlacedGlyph* b) { return a->min.x < b->min.x; });
         std::string line;
         for (const PlacedGlyph* g : row) line += Utf8(static_cast<char32_t>(g->uvMin.x));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Every glyph, spaces too, is one 10 px cell with a picture filling it, so a line's cells can be
+// counted by hand and its spaces read back from the gaps.
+class FixedWidthFont : public IGlyphSource {
+public:
+    static constexpr float kCell = 10.0f;
+    FontMetrics Metrics(int, bool) override { return {8.0f, 2.0f, 12.0f}; }
+    const Glyph* GetGlyph(char32_t c, int, bool) override {
+        auto found = glyphs.find(c);
+        if (found != glyphs.end()) return &found->second;
+        Glyph g;
+        g.advance = kCell;
+        if (!IsSpace(c)) {
+            g.offset = {0.0f, -8.0f};
+            g.size = {kCell, 10.0f};
+        }
+        g.uvMin = {static_cast<float>(c), 0.0f};
+        g.uvMax = g.uvMin;
+        return &glyphs.emplace(c, g).first->second;
+    }
+
+    std::map<char32_t, Glyph> glyphs;
+};
+
+// Lines of fixed-width glyphs read back with a space for each empty cell between glyphs.
+std::vector<std::string> CellLines(const std::vector<PlacedGlyph>& glyphs) {
+    std::map<float, std::map<int, char32_t>> rows;
+    for (const PlacedGlyph& g : glyphs) {
+        const int cell = static_cast<int>(std::lround(g.min.x / FixedWidthFont::kCell));
+        rows[g.baseline][cell] = static_cast<char32_t>(g.uvMin.x);
+    }
+    std::vector<std::string> lines;
+    for (const auto& [baseline, cells] : rows) {
+        std::string line;
+        int next = 0;
+        for (const auto& [cell, c] : cells) {
+            line.append(static_cast<std::size_t>(std::max(cell - next, 0)), ' ');
+            line += Utf8(c);
+            next = cell + 1;
+        }
         lines.push_back(line);
     }
     return lines;
@@ -169,6 +216,56 @@ TEST_F(TextLayoutTest, WrapsLatinAtSpacesAndCjkAnywhereButBeforeClosingMarks) {
     for (const WrapCase& c : cases) {
         LayOut(c.text, Settings(c.width));
         EXPECT_EQ(Lines(placed), c.lines) << c.name;
+    }
+}
+
+// Each case in 10 px cells: a width of 50 holds five characters; a space at a line's end hangs
+// past it.
+TEST(TextLayoutBreakingTest, KoreanWrapsAtSpacesAndChineseAndJapaneseBetweenCharacters) {
+    const WrapCase cases[] = {
+        // Korean: words stay whole.
+        {"korean sentence at its spaces",
+         "나는 오늘 학교에 가요",
+         50.0f,
+         {"나는 오늘", "학교에", "가요"}},
+        {"korean line filled exactly",
+         "나는 오늘 학교에 가요",
+         60.0f,
+         {"나는 오늘", "학교에 가요"}},
+        {"korean word longer than the line",
+         "안녕하세요여러분",
+         30.0f,
+         {"안녕하", "세요여", "러분"}},
+        {"long korean word after a short one",
+         "네 안녕하세요여러분",
+         40.0f,
+         {"네", "안녕하세", "요여러분"}},
+        {"cut word keeps its full stop", "안녕하세요.", 50.0f, {"안녕하세", "요."}},
+        {"korean with a number", "사과 12개를 샀어요", 50.0f, {"사과", "12개를", "샀어요"}},
+        {"korean with latin", "게임 OK버튼을 눌러요", 60.0f, {"게임", "OK버튼을", "눌러요"}},
+        {"korean breaks after its exclamation mark", "좋아요! 가요", 60.0f, {"좋아요!", "가요"}},
+        {"cut word keeps its question mark", "정말요? 네", 30.0f, {"정말", "요?", "네"}},
+        // Chinese: between any two characters, punctuation kept in its place.
+        {"no line starts with a comma", "你好，世界", 20.0f, {"你", "好，", "世界"}},
+        {"no line starts with a full stop", "我们走吧。", 40.0f, {"我们走", "吧。"}},
+        {"no line ends on an opening bracket", "我说（好）", 30.0f, {"我说", "（好）"}},
+        {"latin word inside chinese", "我爱Lookabout游戏", 90.0f, {"我爱", "Lookabout", "游戏"}},
+        // Japanese: small kana and the lengthening mark stay with the kana before them.
+        {"no line starts with a lengthening mark", "コーヒーです", 30.0f, {"コー", "ヒーで", "す"}},
+        {"no line starts with a small kana", "あきゃく", 20.0f, {"あ", "きゃ", "く"}},
+        {"no line starts with a closing quote", "あい」う", 20.0f, {"あ", "い」", "う"}},
+    };
+    FixedWidthFont font;
+    TextLayouter layouter;
+    std::vector<TextRun> runs;
+    std::vector<PlacedGlyph> placed;
+    for (const WrapCase& c : cases) {
+        ParseMarkup(c.text, runs, glm::vec4(1.0f));
+        LayoutSettings settings;
+        settings.fontSize = 10.0f;
+        settings.size = {c.width, 200.0f};
+        layouter.Layout(runs, settings, font, placed);
+        EXPECT_EQ(CellLines(placed), c.lines) << c.name;
     }
 }
 
@@ -287,6 +384,31 @@ TEST_F(TextLayoutTest, LayingOutAChangingClockAllocatesNothingOnceWarm) {
     test::AllocationCounter::Stop();
     EXPECT_EQ(test::AllocationCounter::Count(), 0);
     EXPECT_EQ(Lines(placed), std::vector<std::string>{"0:59"});
+}
+
+TEST_F(TextLayoutTest, RewrappingAChangingKoreanLineAllocatesNothingOnceWarm) {
+    std::string line;
+    line.reserve(64);
+    const LayoutSettings settings = Settings(80.0f);  // four Hangul syllables a line
+    const auto count = [&line](int n) {
+        line.assign("이웃 ");
+        line.push_back(static_cast<char>('0' + n));
+        line.append("명이 기다려요");
+    };
+    for (int n = 0; n < 10; ++n) {  // the made-up font makes each digit's glyph once
+        count(n);
+        LayOut(line, settings);
+    }
+    test::AllocationCounter::Start();
+    for (int n = 0; n < 10; ++n) {
+        count(n);
+        LayOut(line, settings);
+    }
+    test::AllocationCounter::Stop();
+    EXPECT_EQ(test::AllocationCounter::Count(), 0);
+    // "이웃 9명" is 75 wide and 이 would end past 80: the word goes down whole, and so does the
+    // next one; "기다려요" fills its line exactly.
+    EXPECT_EQ(Lines(placed), (std::vector<std::string>{"이웃", "9명이", "기다려요"}));
 }
 
 TEST(ShelfPackerTest, PacksWithoutOverlapUntilFullThenStartsOver) {

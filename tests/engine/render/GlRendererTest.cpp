@@ -1,5 +1,7 @@
 // The OpenGL renderer drawing known scenes on Mesa's software renderer, checked pixel by pixel,
-// on a desktop OpenGL 3.3 core context and on an OpenGL ES 3.0 context.
+// on a desktop OpenGL 3.3 core context and on an OpenGL ES 3.0 context: placement, faces, layers,
+// the sky's gradient, render textures, particles, blob and ground shadows, the overlay, and
+// multisampled edges with their fallback to single samples.
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +44,11 @@ protected:
         gl->SetOverlay(nullptr);
     }
     void TearDown() override {
-        if (gl) gl->SetOverlay(nullptr);
+        if (gl) {
+            gl->SetOverlay(nullptr);
+            gl->Renderer().SetMultisample(4);
+            gl->Renderer().LimitSamples(-1);
+        }
         Screen::SetSize(_savedSize.x, _savedSize.y);
     }
 
@@ -190,17 +197,56 @@ TEST_P(GlRendering, SkyTopIsTheMaterialColourAndFollowsRepaints) {
     EXPECT_TRUE(test::Near(repainted, second, 3)) << test::Describe(repainted);
 }
 
-TEST_P(GlRendering, HorizonIsLighterThanTheTopOfTheSky) {
-    AddCamera({0, 0, 0}, {-20, 0, 0});  // the horizon sits low in the picture
+int Lightness(glm::u8vec3 c) {
+    return int(c.r) + c.g + c.b;
+}
+
+// The sky is lightest in a band of haze at the horizon and deepens both ways: overhead toward
+// "_Color1", below toward a deeper shade of it, where the camera looks past the island's edge.
+// Pitches are the camera's (negative looks up); the default field of view is 60°.
+TEST_P(GlRendering, SkyIsLightestAtTheHorizonAndDeepensAwayFromIt) {
+    struct Case {
+        float pitch;
+        int horizonRow;  // a row at or nearest the horizon
+        int farRow;      // a row well away from it
+    };
+    const Case cases[] = {
+        {-20.0f, 2, kHeight - 2},  // looking up: the horizon low in the picture, sky above
+        {35.0f, kHeight - 2, 2},   // looking down as in the lobby: the horizon above the top
+        {0.0f, kHeight / 2, kHeight - 2},
+        {0.0f, kHeight / 2, 2},
+    };
+    const glm::vec3 tint{0.0f, 197.0f / 255.0f, 1.0f};  // one of the game's sky tints
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pitch);
+        scene.Clear();
+        AddCamera({0, 0, 0}, {c.pitch, 0, 0});
+        Skybox& sky = scene.CreateObject("sky").AddComponent<Skybox>();
+        sky.material.SetColor("_Color1", glm::vec4(tint, 1.0f));
+        scene.Awaken();
+        const Picture picture = Draw();
+        const glm::u8vec3 near = picture.AtScreenPoint(kWidth / 2, c.horizonRow);
+        const glm::u8vec3 far = picture.AtScreenPoint(kWidth / 2, c.farRow);
+        EXPECT_GT(Lightness(near), Lightness(far) + 20)
+            << test::Describe(near) << " vs " << test::Describe(far);
+        // Still the tint's hue: blue strongest, red weakest, at both ends.
+        for (const glm::u8vec3 at : {near, far}) EXPECT_TRUE(at.b >= at.g && at.g > at.r);
+    }
+}
+
+// No line where the sky crosses the horizon: down a column, neighbouring rows differ by little.
+TEST_P(GlRendering, SkyHasNoHardHorizonLine) {
+    AddCamera({0, 0, 0}, {0, 0, 0});
     Skybox& sky = scene.CreateObject("sky").AddComponent<Skybox>();
-    sky.material.SetColor("_Color1", {0.2f, 0.4f, 0.9f, 1.0f});
+    sky.material.SetColor("_Color1", {1.0f, 197.0f / 255.0f, 1.0f, 1.0f});
     scene.Awaken();
     const Picture picture = Draw();
-    const glm::u8vec3 top = picture.AtScreenPoint(kWidth / 2, kHeight - 2);
-    const glm::u8vec3 low = picture.AtScreenPoint(kWidth / 2, 2);
-    EXPECT_GT(int(low.r) + low.g + low.b, int(top.r) + top.g + top.b + 60)
-        << test::Describe(low) << " vs " << test::Describe(top);
-    EXPECT_TRUE(test::Near(low, glm::vec3(sky.HorizonColor()), 3)) << test::Describe(low);
+    int largest = 0;
+    for (int y = 1; y < kHeight; ++y)
+        largest = std::max(largest, std::abs(Lightness(picture.At(kWidth / 2, y)) -
+                                             Lightness(picture.At(kWidth / 2, y - 1))));
+    // 160 rows over a gradient of about 160 steps of lightness: a smooth one moves a few a row.
+    EXPECT_LE(largest, 9);
 }
 
 TEST_P(GlRendering, SecondCameraDrawsItsLayersIntoARenderTexture) {
@@ -316,6 +362,34 @@ TEST_P(GlRendering, BlobShadowDarkensTheGroundBeneathACaster) {
     }
 }
 
+// A ground shadow mesh darkens the ground by its vertex alpha, and never covers a solid that
+// stands in front of it.
+TEST_P(GlRendering, GroundShadowDarkensTheGroundButNotWhatStandsOnIt) {
+    AddCamera({0, 6, -6}, {45, 0, 0});
+    AddMesh(Shapes::Box({12, 0.2f, 12}, glm::vec4(1.0f)), {0, -0.1f, 0});
+    Mesh shade;
+    shade.positions = {{-1, 0, -1}, {-1, 0, 1}, {1, 0, 1}, {1, 0, -1}};
+    shade.normals.assign(4, {0, 1, 0});
+    shade.colors.assign(4, {0, 0, 0, 0.5f});
+    shade.indices = {0, 1, 2, 0, 2, 3};
+    MeshRenderer& shadow = AddMesh(std::move(shade), {0, 0.02f, 0});
+    shadow.groundShadow = true;
+    AddBox({0, 0.4f, -0.6f}, 0.8f, kRed);
+    Camera& camera = *scene.FindObjectOfType<Camera>();
+    scene.Awaken();
+    const Picture picture = Draw();
+    const glm::vec3 inShade = camera.WorldToScreenPoint({0.6f, 0.02f, 0.6f});
+    const glm::vec3 outside = camera.WorldToScreenPoint({2.5f, 0.0f, 0.6f});
+    const glm::vec3 onBox = camera.WorldToScreenPoint({0.0f, 0.4f, -1.0f});
+    const glm::u8vec3 shaded = picture.AtScreenPoint(int(inShade.x), int(inShade.y));
+    const glm::u8vec3 lit = picture.AtScreenPoint(int(outside.x), int(outside.y));
+    EXPECT_LT(Lightness(shaded) + 90, Lightness(lit))
+        << test::Describe(shaded) << " vs " << test::Describe(lit);
+    EXPECT_GT(shaded.b, shaded.r) << test::Describe(shaded);  // a violet shade, not grey
+    const glm::u8vec3 box = picture.AtScreenPoint(int(onBox.x), int(onBox.y));
+    EXPECT_TRUE(test::Dominant(box, R)) << test::Describe(box);
+}
+
 TEST_P(GlRendering, EditedMeshIsUploadedAgain) {
     AddPlainCamera();
     MeshRenderer& renderer = AddBox({0, 0, 0}, 2.0f, kRed);
@@ -385,6 +459,87 @@ TEST_P(GlRendering, NoCameraGivesABlackPicture) {
     const Picture picture = Draw();
     EXPECT_EQ(picture.width, kWidth);
     EXPECT_EQ(Centre(picture), glm::u8vec3(0));
+}
+
+// Pixels of neither colour: what a resolve of several samples leaves along an edge.
+int BlendedPixels(const Picture& picture, glm::u8vec3 a, glm::u8vec3 b) {
+    auto far = [](glm::u8vec3 p, glm::u8vec3 q) {
+        const glm::ivec3 d = glm::abs(glm::ivec3(p) - glm::ivec3(q));
+        return std::max({d.x, d.y, d.z}) > 24;
+    };
+    int count = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (far(picture.At(x, y), a) && far(picture.At(x, y), b)) ++count;
+    return count;
+}
+
+// A white square turned 30° in the view on black: its slanted edges cross pixels partly. With
+// four samples a pixel half covered comes out grey; with one it is either colour. Drawn onto
+// the screen and into a render texture (the interface portraits), each resolved before reading.
+TEST_P(GlRendering, MultisampledEdgesBlendAndSingleSampledOnesDoNot) {
+    struct Case {
+        const char* name;
+        int limit;  // the most samples the device may use; 0 stands for a driver with none
+        bool intoTexture;
+        bool blended;
+    };
+    const Case cases[] = {
+        {"screen, 4 samples", -1, false, true},
+        {"texture, 4 samples", -1, true, true},
+        {"screen, driver without samples", 0, false, false},
+        {"texture, driver without samples", 0, true, false},
+        {"screen, driver with one sample", 1, false, false},
+    };
+    gl::GLint driverSamples = 0;
+    gl::GetIntegerv(gl::MAX_SAMPLES, &driverSamples);
+    if (driverSamples < 4) GTEST_SKIP() << "the driver gives " << driverSamples << " samples";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene.Clear();
+        Camera& camera = AddPlainCamera();
+        RenderTexture texture(64, 64);
+        if (c.intoTexture) camera.targetTexture = &texture;
+        GameObject& object = scene.CreateObject("square");
+        object.GetTransform().SetEulerAngles({0, 0, 30});
+        object.AddComponent<MeshRenderer>(
+            std::make_shared<Mesh>(Shapes::Box({3, 3, 0.2f}, glm::vec4(1.0f))));
+        scene.Awaken();
+        gl->Renderer().SetMultisample(4);
+        gl->Renderer().LimitSamples(c.limit);
+        LogCapture log;
+        Picture picture = Draw();
+        if (c.intoTexture) {
+            ASSERT_TRUE(gl->Renderer().ReadTexture(texture, picture));
+        }
+        EXPECT_TRUE(gl::CheckErrors("multisample test"));
+        EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+        EXPECT_EQ(gl->Renderer().Samples(), c.blended ? 4 : 0);
+        EXPECT_EQ(gl->Renderer().LastFrameStats().resolves, c.blended ? 1 : 0);
+        const glm::u8vec3 face = picture.At(picture.width / 2, picture.height / 2);
+        ASSERT_GT(Lightness(face), 600) << test::Describe(face);
+        const int blended = BlendedPixels(picture, face, glm::u8vec3(0));
+        if (c.blended)
+            EXPECT_GT(blended, 20);
+        else
+            EXPECT_EQ(blended, 0);
+    }
+}
+
+// A driver that offers fewer samples than asked for is told once, not every frame.
+TEST_P(GlRendering, FewerSamplesThanAskedAreLoggedOnce) {
+    std::vector<std::string> warnings;
+    const Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    });
+    AddPlainCamera();
+    AddBox({0, 0, 0}, 2.0f, kRed);
+    scene.Awaken();
+    gl->Renderer().LimitSamples(0);
+    for (int frame = 0; frame < 3; ++frame) Draw();
+    Log::SetSink(previous);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("single-sampled"), std::string::npos) << warnings[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Flavours, GlRendering, ::testing::Values(GlFlavour::Core, GlFlavour::Es),

@@ -89,11 +89,12 @@ TEST_P(TownBuilderTest, BareGroundAndBaseAreDrawnChildrenOfTheRoot) {
     }
     EXPECT_EQ(town.basicGround->Name(), "basicGround");
     // The island's top is the ground the crowd walks on: inside the wandering square nothing of
-    // the base stands higher than a path, and the island reaches the edges of the town.
+    // the base stands higher than a path on the third layer of paths (a 4 cm slab lifted 3 cm),
+    // and the island reaches the edges of the town.
     const engine::Mesh& base = *town.base->GetComponent<MeshRenderer>()->mesh;
     for (const glm::vec3& p : base.positions) {
         if (std::abs(p.x) < kTownWalkHalfSize && std::abs(p.z) < kTownWalkHalfSize) {
-            ASSERT_LE(p.y, 0.05f) << p.x << ", " << p.z;
+            ASSERT_LE(p.y, 0.071f) << p.x << ", " << p.z;
         }
     }
     const engine::Bounds bounds = base.LocalBounds();
@@ -177,6 +178,58 @@ TEST_P(TownBuilderTest, EveryMeshFacesOutward) {
         }
         EXPECT_EQ(inward, 0) << o.Name() << " of " << triangles;
     });
+}
+
+int ShadowsUnder(const GameObject& object) {
+    int count = 0;
+    for (std::size_t i = 0; i < object.GetTransform().ChildCount(); ++i)
+        if (object.GetTransform().GetChild(i).GetGameObject().Name() == kGroundShadowName) ++count;
+    return count;
+}
+
+// Every prop that stands on the ground (it has footprints) lays one shade there, made with the
+// town: under each footprint's middle the shade is dark, and making it again keeps it one.
+TEST_P(TownBuilderTest, EveryStandingPropLaysOneShadowUnderItself) {
+    for (const PropContent& prop : town.props) {
+        SCOPED_TRACE(prop.object->Name());
+        if (prop.footprints.empty()) continue;
+        ASSERT_EQ(ShadowsUnder(*prop.object), 1);
+        const GameObject& shadow =
+            prop.object->GetTransform().Find(kGroundShadowName)->GetGameObject();
+        const auto* renderer = shadow.GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_TRUE(renderer->groundShadow);
+        const engine::Mesh& mesh = *renderer->mesh;
+        EXPECT_EQ(mesh.Validate(), "");
+        const Transform& t = shadow.GetTransform();
+        for (const Footprint& f : prop.footprints) {
+            // The nearest shade vertex to the footprint's middle is a dark one close by.
+            float nearest = 1e9f, alpha = 0.0f;
+            for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+                const glm::vec3 at = t.TransformPoint(mesh.positions[v]);
+                const float d = glm::length(glm::vec2(at.x - f.center.x, at.z - f.center.z));
+                if (d < nearest) nearest = d, alpha = mesh.colors[v].a;
+            }
+            EXPECT_LT(nearest, 0.01f + f.BoundingRadius());
+            EXPECT_GT(alpha, 0.2f);
+        }
+    }
+}
+
+TEST(TownBuilder, ShadowMadeAgainReplacesTheFirst) {
+    engine::Scene scene;
+    TownContent town = BuildTown(scene, 0, nullptr);
+    GameObject& prop = *town.props[0].object;
+    const Footprint spot{Footprint::Kind::Cylinder, prop.GetTransform().Position(), glm::vec3(1.0f),
+                         0.0f, 0.5f};
+    GameObject* first = AddGroundShadow(scene, prop, std::span(&spot, 1), glm::vec3(0.0f));
+    GameObject* second = AddGroundShadow(scene, prop, std::span(&spot, 1), glm::vec3(0.0f));
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(ShadowsUnder(prop), 1);
+    // A second town in the same scene has shadows of its own, not more under the first.
+    const TownContent other = BuildTown(scene, 0, nullptr);
+    EXPECT_EQ(ShadowsUnder(prop), 1);
+    EXPECT_EQ(ShadowsUnder(*other.props[0].object), ShadowsUnder(prop));
 }
 
 TEST_P(TownBuilderTest, WalkableGroundCoversTheWanderingSquare) {
