@@ -111,6 +111,7 @@ void NavigationService::Step(float deltaTime) {
     if (!active) return;
     detour::DetourSurface& backend = active->Backend();
     backend.UpdateTiles(maxTileRebuildsPerFrame);
+    ++_frame;
     for (NavMeshAgent* agent : _agents) PrepareAgent(*agent);
     backend.UpdateCrowd(deltaTime);
     for (NavMeshAgent* agent : _agents) FinishAgent(*agent, deltaTime);
@@ -231,7 +232,14 @@ void NavigationService::PrepareAgent(NavMeshAgent& agent) {
             return;
         }
     }
-    const detour::AgentSetup setup = agent.Setup(backend.MaxAgentRadius());
+    detour::AgentSetup setup = agent.Setup(backend.MaxAgentRadius());
+    // Standing still, an agent has no way to steer: the others walk round it, and the crowd
+    // still pushes apart anyone who comes too close.
+    setup.avoids = agent._hasPath && setup.maxSpeed > 0.0f;
+    const int every = std::max(straightenEveryFrames, 1);
+    setup.straightens = setup.avoids && (_frame + static_cast<std::uint64_t>(agent._crowdIndex)) %
+                                                static_cast<std::uint64_t>(every) ==
+                                            0;
     if (setup == agent._applied) return;
     backend.SetAgentSetup(agent._crowdIndex, setup);
     if (setup.maxSpeed == 0.0f && agent._applied.maxSpeed > 0.0f) backend.Halt(agent._crowdIndex);

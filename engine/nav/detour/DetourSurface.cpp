@@ -64,12 +64,15 @@ dtCrowdAgentParams ToParams(const AgentSetup& setup) {
     p.height = setup.height;
     p.maxAcceleration = setup.maxAcceleration;
     p.maxSpeed = setup.maxSpeed;
-    p.collisionQueryRange = setup.radius * 12.0f;
+    // Others this near are steered round: at a stroll, the next second and a half of the way,
+    // and in a dense crowd few enough that the six nearest are found cheaply.
+    p.collisionQueryRange = setup.radius * 8.0f;
     p.pathOptimizationRange = setup.radius * 30.0f;
     p.separationWeight =
         0.0f;  // pushing apart from afar makes two neighbours meeting head-on stall
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    if (setup.avoids) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (setup.straightens) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(setup.avoidanceQuality, 0, 3));
     p.queryFilterType = 0;
     p.userData = nullptr;

@@ -21,6 +21,8 @@ struct AgentSetup {
     float maxSpeed = 1.2f;  // 0 holds the agent where it is without losing its path
     float maxAcceleration = 8.0f;
     int avoidanceQuality = 1;  // 0 (cheapest) to 3 (best)
+    bool avoids = true;        // steers round the others; off, it is only pushed apart from them
+    bool straightens = true;   // looks down its path this frame for a corner it can cut
 
     bool operator==(const AgentSetup&) const = default;
 };
