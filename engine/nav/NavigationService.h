@@ -24,6 +24,8 @@ public:
     // A walking agent looks down its path for corners to cut once in this many frames, each on
     // its own frame, so the crowd's costly look-ahead is spread out.
     int straightenEveryFrames = 4;
+    // A walking agent with others near steers round them once in this many frames.
+    int avoidEveryFrames = 2;
 
     NavigationService();
     NavigationService(const NavigationService&) = delete;
@@ -70,6 +72,7 @@ private:
     bool EnsurePlaced(NavMeshAgent& agent);
     void Detach(NavMeshAgent& agent);
     void PrepareAgent(NavMeshAgent& agent);
+    bool OnItsTurn(const NavMeshAgent& agent, int every) const;
     void FinishAgent(NavMeshAgent& agent, float deltaTime);
 
     // ---- obstacles -------------------------------------------------------------------------

@@ -64,9 +64,10 @@ dtCrowdAgentParams ToParams(const AgentSetup& setup) {
     p.height = setup.height;
     p.maxAcceleration = setup.maxAcceleration;
     p.maxSpeed = setup.maxSpeed;
-    // Others this near are steered round: at a stroll, the next second and a half of the way,
-    // and in a dense crowd few enough that the six nearest are found cheaply.
-    p.collisionQueryRange = setup.radius * 8.0f;
+    // Others this near are steered round: two strollers meeting head-on close this gap in
+    // under a second, time enough to swerve, and in a dense crowd the grid then hands back a
+    // handful of candidates for the six nearest rather than dozens.
+    p.collisionQueryRange = setup.radius * 5.0f;
     p.pathOptimizationRange = setup.radius * 30.0f;
     p.separationWeight =
         0.0f;  // pushing apart from afar makes two neighbours meeting head-on stall
@@ -452,6 +453,11 @@ glm::vec3 DetourSurface::AgentPosition(int index) const {
 glm::vec3 DetourSurface::AgentVelocity(int index) const {
     const dtCrowdAgent* agent = _impl->Agent(index);
     return agent ? ToVec(agent->vel) : glm::vec3(0.0f);
+}
+
+bool DetourSurface::AgentHasCompany(int index) const {
+    const dtCrowdAgent* agent = _impl->Agent(index);
+    return agent && agent->nneis > 0;
 }
 
 MoveState DetourSurface::AgentMoveState(int index) const {

@@ -81,6 +81,8 @@ public:
     bool AgentOnSurface(int index) const;
     glm::vec3 AgentPosition(int index) const;
     glm::vec3 AgentVelocity(int index) const;
+    // Whether another member stood within its query range when the crowd last moved.
+    bool AgentHasCompany(int index) const;
     MoveState AgentMoveState(int index) const;
     // Along the corners of the path the crowd follows, then straight to its end.
     float AgentRemainingDistance(int index) const;
