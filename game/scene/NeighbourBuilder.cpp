@@ -626,11 +626,12 @@ float HatHeight(HatStyle hat) {
 }
 
 // Levels of detail by the neighbour's share of the screen's height. At the camera's default
-// zoom a neighbour stands 3 to 7 per cent of the screen tall: the nearer half keeps every facet,
-// the rest draw coarse parts, and only those at the far edge of a zoomed-out view (under 3 per
-// cent, some thirty pixels on a phone) become one merged figure that no longer swings its limbs.
-constexpr float kCoarseBelowShare = 0.05f;
-constexpr float kMergedBelowShare = 0.03f;
+// zoom a neighbour stands 3 to 9 per cent of the screen tall. The software renderers of small
+// phones pay for every vertex, so only the front rows (over 7 per cent, some seventy pixels)
+// keep every facet; the middle draw coarse parts, and from under 4.5 per cent, some forty pixels
+// where a swinging arm is a pixel or two, one merged figure per look.
+constexpr float kCoarseBelowShare = 0.07f;
+constexpr float kMergedBelowShare = 0.045f;
 
 // Details a figure thirty pixels tall does not show.
 bool LeftOutOfMergedFigure(std::string_view name) {
