@@ -1,9 +1,10 @@
 // Milliseconds per frame of the real game under Mesa's software renderer at 540 × 960, in its
 // lobby and during a running stage play: the sixth town at its top level with all eighty
-// neighbours wandering, the walkable surface, routines, tweens, the 3D picture, the target's
-// portrait camera and the interface drawn over it.
-// LOOKABOUT_BENCH_CAPTURE=game.png writes the first frame drawn.
+// neighbours wandering (BM_GameFrame/N: a crowd of N, passers-by past the roster included), the
+// walkable surface, routines, tweens, the 3D picture, the target's portrait camera and the
+// interface drawn over it. LOOKABOUT_BENCH_CAPTURE=game.png writes the first frame drawn.
 #include "engine/core/Screen.h"
+#include "engine/nav/NavigationService.h"
 #include "engine/platform/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Png.h"
@@ -11,6 +12,7 @@
 #include "engine/render/gl/OffscreenGl.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
+#include "game/scene/CharacterLook.h"
 #include "game/ui/UIManager.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +30,7 @@ void FinishedTowns(engine::PreferenceStore& store) {
 }
 
 // The lobby, or a running stage play: the intro played out and the clock kept from running out.
-void RunGameFrames(benchmark::State& state, bool stagePlay) {
+void RunGameFrames(benchmark::State& state, bool stagePlay, int neighbours) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     std::string whyNot;
     auto gl = engine::OffscreenGl::Create(whyNot);
@@ -43,7 +45,9 @@ void RunGameFrames(benchmark::State& state, bool stagePlay) {
     engine::GlInterfacePass interfacePass;
     gl->SetOverlay(&interfacePass);
     runtime.Loop().SetRenderer(gl.get());
-    runtime.GetScene().RegisterScene(game::kGameSceneIndex, game::BuildGameScene);
+    runtime.GetScene().RegisterScene(game::kGameSceneIndex, [neighbours](engine::Scene& scene) {
+        game::BuildCrowdedGameScene(scene, neighbours);
+    });
     runtime.GetScene().LoadSceneNow(game::kGameSceneIndex);
     for (int i = 0; i < 120; ++i) runtime.RunFrame(1.0f / 60.0f);  // everyone on their way
     game::GameManager& gm = *game::GameManager::Instance();
@@ -63,19 +67,26 @@ void RunGameFrames(benchmark::State& state, bool stagePlay) {
         runtime.RunFrame(1.0f / 60.0f);
         gl->Renderer().Finish();
     }
-    state.counters["neighbours"] = gm.peopleCount;
+    state.counters["neighbours"] =
+        static_cast<double>(engine::NavigationService::Current().AgentsOnSurface());
     state.counters["triangles"] = static_cast<double>(gl->Renderer().LastFrameStats().triangles);
     runtime.Loop().SetRenderer(nullptr);
     gl->SetOverlay(nullptr);
 }
 
 void BM_GameFrame(benchmark::State& state) {
-    RunGameFrames(state, false);
+    RunGameFrames(state, false, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_GameFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GameFrame)
+    ->Arg(80)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_GameFrameStagePlay(benchmark::State& state) {
-    RunGameFrames(state, true);
+    RunGameFrames(state, true, game::kNeighbourCount);
 }
 BENCHMARK(BM_GameFrameStagePlay)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -1,38 +1,49 @@
-// The game's own work per frame, headless: eighty neighbours wandering the sixth town at its top
-// level, their routines, the tweens and the navigation crowd, with nothing drawn. Also what a
-// switch of location costs (showing the other town and placing everyone anew).
+// The game's own work per frame, headless: a crowd wandering the sixth town at its top level
+// (the roster's eighty, or more with passers-by: BM_TownFrame/N for N neighbours), their
+// routines, the tweens and the navigation crowd, with nothing drawn. Also what a switch of
+// location costs (showing the other town and placing everyone anew).
+#include "engine/nav/NavigationService.h"
 #include "engine/platform/Runtime.h"
 #include "engine/prefs/Prefs.h"
 #include "game/core/GameManager.h"
 #include "game/core/GameScene.h"
+#include "game/scene/CharacterLook.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 namespace {
 
-void StartOnFinishedTowns(engine::Runtime& runtime) {
+void StartOnFinishedTowns(engine::Runtime& runtime, int neighbours) {
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
     engine::PreferenceStore& store = runtime.Prefs();
     store.SetInt("ClearStage", 4);
     for (int i = 0; i <= 5; ++i) store.SetInt(fmt::format("StageLevel{}", i), 10);
     store.SetInt("SelectedStage", 5);
-    runtime.GetScene().RegisterScene(game::kGameSceneIndex, game::BuildGameScene);
+    runtime.GetScene().RegisterScene(game::kGameSceneIndex, [neighbours](engine::Scene& scene) {
+        game::BuildCrowdedGameScene(scene, neighbours);
+    });
     runtime.GetScene().LoadSceneNow(game::kGameSceneIndex);
     for (int i = 0; i < 120; ++i) runtime.RunFrame(1.0f / 60.0f);  // everyone on their way
 }
 
 void BM_TownFrame(benchmark::State& state) {
+    const int neighbours = static_cast<int>(state.range(0));
     engine::Runtime runtime;
-    StartOnFinishedTowns(runtime);
+    StartOnFinishedTowns(runtime, neighbours);
     for (auto _ : state) runtime.RunFrame(1.0f / 60.0f);
-    state.counters["neighbours"] = game::GameManager::Instance()->peopleCount;
+    const auto walking =
+        static_cast<double>(engine::NavigationService::Current().AgentsOnSurface());
+    state.counters["neighbours"] = walking;
+    // Seconds of frame per neighbour walking (shown in µs by the console as "u").
+    state.counters["perNeighbour"] = benchmark::Counter(
+        walking, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TownFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TownFrame)->Arg(80)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_TownSwitch(benchmark::State& state) {
     engine::Runtime runtime;
-    StartOnFinishedTowns(runtime);
+    StartOnFinishedTowns(runtime, game::kNeighbourCount);
     game::GameManager& gm = *game::GameManager::Instance();
     int next = 4;
     for (auto _ : state) {

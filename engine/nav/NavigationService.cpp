@@ -111,6 +111,7 @@ void NavigationService::Step(float deltaTime) {
     if (!active) return;
     detour::DetourSurface& backend = active->Backend();
     backend.UpdateTiles(maxTileRebuildsPerFrame);
+    ++_frame;
     for (NavMeshAgent* agent : _agents) PrepareAgent(*agent);
     backend.UpdateCrowd(deltaTime);
     for (NavMeshAgent* agent : _agents) FinishAgent(*agent, deltaTime);
@@ -211,6 +212,12 @@ bool NavigationService::EnsurePlaced(NavMeshAgent& agent) {
     return PlaceAgent(agent, agent.GetTransform().Position());
 }
 
+// Agents take turns at costly looks, each on its own frame of every `every`.
+bool NavigationService::OnItsTurn(const NavMeshAgent& agent, int every) const {
+    const auto period = static_cast<std::uint64_t>(std::max(every, 1));
+    return (_frame + static_cast<std::uint64_t>(agent._crowdIndex)) % period == 0;
+}
+
 void NavigationService::PrepareAgent(NavMeshAgent& agent) {
     if (!agent.InCrowd() && !PlaceAgent(agent, agent.GetTransform().Position())) {
         if (!agent._placeWarned) {
@@ -231,7 +238,15 @@ void NavigationService::PrepareAgent(NavMeshAgent& agent) {
             return;
         }
     }
-    const detour::AgentSetup setup = agent.Setup(backend.MaxAgentRadius());
+    detour::AgentSetup setup = agent.Setup(backend.MaxAgentRadius());
+    // Standing still, an agent has no way to steer: the others walk round it, and the crowd
+    // still pushes apart anyone who comes too close. Walking alone it has nobody to steer round;
+    // in company it steers on every other frame and heads straight on between, when the speed
+    // it may gain in one frame leaves the last frame's swerve mostly in place.
+    const bool walking = agent._hasPath && setup.maxSpeed > 0.0f;
+    setup.avoids =
+        walking && backend.AgentHasCompany(agent._crowdIndex) && OnItsTurn(agent, avoidEveryFrames);
+    setup.straightens = walking && OnItsTurn(agent, straightenEveryFrames);
     if (setup == agent._applied) return;
     backend.SetAgentSetup(agent._crowdIndex, setup);
     if (setup.maxSpeed == 0.0f && agent._applied.maxSpeed > 0.0f) backend.Halt(agent._crowdIndex);

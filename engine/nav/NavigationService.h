@@ -21,6 +21,11 @@ class NavigationService : public IFrameService {
 public:
     // Tiles rebuilt per frame at most after props appear; the rest follow in later frames.
     int maxTileRebuildsPerFrame = 8;
+    // A walking agent looks down its path for corners to cut once in this many frames, each on
+    // its own frame, so the crowd's costly look-ahead is spread out.
+    int straightenEveryFrames = 4;
+    // A walking agent with others near steers round them once in this many frames.
+    int avoidEveryFrames = 2;
 
     NavigationService();
     NavigationService(const NavigationService&) = delete;
@@ -67,6 +72,7 @@ private:
     bool EnsurePlaced(NavMeshAgent& agent);
     void Detach(NavMeshAgent& agent);
     void PrepareAgent(NavMeshAgent& agent);
+    bool OnItsTurn(const NavMeshAgent& agent, int every) const;
     void FinishAgent(NavMeshAgent& agent, float deltaTime);
 
     // ---- obstacles -------------------------------------------------------------------------
@@ -82,6 +88,7 @@ private:
     std::vector<PendingRemoval> _removals;      // carves to take back once the cache has room
     NavigationSurface* _lastActive = nullptr;
     std::uint64_t _enableCounter = 0;
+    std::uint64_t _frame = 0;
 };
 
 }  // namespace engine

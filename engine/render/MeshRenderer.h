@@ -16,6 +16,8 @@ class MeshRenderer : public Cloneable<MeshRenderer> {
 public:
     // Shared: a crowd of neighbours draws the same few meshes.
     std::shared_ptr<const Mesh> mesh;
+    // Drawn instead at the coarser levels of a LodGroup above it; none keeps mesh.
+    std::shared_ptr<const Mesh> coarseMesh;
     glm::vec4 color{1.0f};  // multiplies the vertex colours
     bool castsBlobShadow = false;
     float blobRadius = 0.5f;    // world units

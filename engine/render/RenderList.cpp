@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
+#include "engine/render/LodGroup.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Skybox.h"
@@ -36,10 +37,16 @@ RenderList::RenderList() {
     _cameraOrder.reserve(8);
     _items.reserve(1024);
     _particles.reserve(32);
+    _deferred.reserve(256);
+    _groups.reserve(256);
+    _levels.reserve(1024);
 }
 
 void RenderList::Collect(const Scene& scene) {
     _stack.clear();
+    _deferred.clear();
+    _groups.clear();
+    _levels.clear();
     _cameraOrder.clear();
     _cameras.clear();
     _items.clear();
@@ -48,26 +55,81 @@ void RenderList::Collect(const Scene& scene) {
     _light = nullptr;
     const auto& roots = scene.Roots();
     for (auto it = roots.rbegin(); it != roots.rend(); ++it)
-        _stack.push_back({*it, glm::mat4(1.0f)});
+        _stack.push_back({*it, glm::mat4(1.0f), -1, 0});
+    Walk();
+    std::sort(_cameraOrder.begin(), _cameraOrder.end(), [](const auto& a, const auto& b) {
+        return a.second->depth != b.second->depth ? a.second->depth < b.second->depth
+                                                  : a.first < b.first;
+    });
+    for (const auto& entry : _cameraOrder) _cameras.push_back(entry.second);
+    ChooseLevels();
+    for (const Visit& level : _deferred) {
+        bool drawn = false;
+        for (std::size_t c = 0; c < _cameras.size() && !drawn; ++c)
+            drawn = (level.lodLevels >> Level(c, level.lodGroup)) & 1u;
+        if (drawn) _stack.push_back(level);
+    }
+    // A level's own children are walked whole: groups do not nest.
+    _deferred.clear();
+    Walk();
+}
+
+void RenderList::Walk() {
     while (!_stack.empty()) {
         const Visit visit = _stack.back();
         _stack.pop_back();
         const GameObject& object = visit.transform->GetGameObject();
         if (!object.ActiveInHierarchy() || object.IsDestroyed()) continue;
         const glm::mat4 model = visit.parent * LocalMatrix(*visit.transform);
-        CollectObject(*visit.transform, model);
-        for (std::size_t i = visit.transform->ChildCount(); i-- > 0;)
-            _stack.push_back({&visit.transform->GetChild(i), model});
+        const int group = CollectObject(*visit.transform, model, visit);
+        for (std::size_t i = visit.transform->ChildCount(); i-- > 0;) {
+            const Transform& child = visit.transform->GetChild(i);
+            const std::uint32_t levels = group >= 0 ? _groups[group].group->LevelMaskOf(child) : 0;
+            if (levels != 0)
+                _deferred.push_back({&child, model, group, levels});
+            else
+                _stack.push_back({&child, model, visit.lodGroup, visit.lodLevels});
+        }
     }
-    std::sort(_cameraOrder.begin(), _cameraOrder.end(), [](const auto& a, const auto& b) {
-        return a.second->depth != b.second->depth ? a.second->depth < b.second->depth
-                                                  : a.first < b.first;
-    });
-    for (const auto& entry : _cameraOrder) _cameras.push_back(entry.second);
 }
 
-void RenderList::CollectObject(const Transform& t, const glm::mat4& model) {
+void RenderList::ChooseLevels() {
+    _levels.assign(_cameras.size() * _groups.size(), 0);
+    bool screenSeen = false;
+    for (std::size_t c = 0; c < _cameras.size(); ++c) {
+        const Camera& camera = *_cameras[c];
+        // The first camera that draws to the screen keeps the groups' margins.
+        const bool screen = !camera.targetTexture && !screenSeen;
+        screenSeen = screenSeen || screen;
+        const glm::vec3 eye = camera.GetTransform().Position();
+        for (std::size_t g = 0; g < _groups.size(); ++g) {
+            const Group& group = _groups[g];
+            const LodGroup& lod = *group.group;
+            const float share =
+                lod.ScreenShare(glm::distance(eye, group.position), camera.fieldOfView);
+            const int level = LodGroup::SelectLevel(share, screen ? lod.ScreenLevel() : -1,
+                                                    lod.switchShares, lod.hysteresis);
+            if (screen) lod.SetScreenLevel(level);
+            _levels[c * _groups.size() + g] = static_cast<std::int8_t>(level);
+        }
+    }
+}
+
+int RenderList::Level(std::size_t camera, int group) const {
+    return _levels[camera * _groups.size() + static_cast<std::size_t>(group)];
+}
+
+bool RenderList::Shows(std::size_t camera, const RenderItem& item) const {
+    return item.lodGroup < 0 || ((item.lodLevels >> Level(camera, item.lodGroup)) & 1u);
+}
+
+bool RenderList::Coarse(std::size_t camera, const RenderItem& item) const {
+    return item.lodGroup >= 0 && Level(camera, item.lodGroup) > 0;
+}
+
+int RenderList::CollectObject(const Transform& t, const glm::mat4& model, const Visit& visit) {
     const GameObject& object = t.GetGameObject();
+    int group = -1;
     for (const auto& component : object.Components()) {
         if (!component->Enabled()) continue;
         Component* c = component.get();
@@ -83,6 +145,8 @@ void RenderList::CollectObject(const Transform& t, const glm::mat4& model) {
             item.radius = glm::length(bounds.Size()) * 0.5f * LargestAxisScale(model);
             item.layer = object.Layer();
             item.mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+            item.lodGroup = visit.lodGroup;
+            item.lodLevels = visit.lodLevels;
             _items.push_back(item);
         } else if (auto* system = dynamic_cast<ParticleSystem*>(c)) {
             if (system->ParticleCount() > 0) _particles.push_back({system, model, object.Layer()});
@@ -92,8 +156,14 @@ void RenderList::CollectObject(const Transform& t, const glm::mat4& model) {
             if (!_sky) _sky = sky;
         } else if (auto* light = dynamic_cast<DirectionalLight*>(c)) {
             if (!_light) _light = light;
+        } else if (auto* lod = dynamic_cast<LodGroup*>(c)) {
+            if (group < 0 && visit.lodGroup < 0 && !lod->levels.empty()) {
+                group = static_cast<int>(_groups.size());
+                _groups.push_back({lod, glm::vec3(model[3])});
+            }
         }
     }
+    return group;
 }
 
 }  // namespace engine

@@ -39,6 +39,8 @@
 #include "game/ui/Style.h"
 #include "game/ui/UIManager.h"
 
+#include <algorithm>
+
 namespace game {
 namespace {
 
@@ -179,7 +181,7 @@ void BuildUpgradeParticle(engine::Scene& scene, GameManager& gm) {
     gm.upgradeParticle = &sparkle;
 }
 
-Stage& BuildLocation(engine::Scene& scene, int index) {
+Stage& BuildLocation(engine::Scene& scene, int index, int crowdSize) {
     TownContent town = BuildTown(scene, index);
     Stage& stage = town.root->AddComponent<Stage>();
     stage.radius = town.radius;
@@ -195,6 +197,7 @@ Stage& BuildLocation(engine::Scene& scene, int index) {
     }
     stage.CollectLevelProps();
     engine::NavigationSurface& surface = town.root->AddComponent<engine::NavigationSurface>();
+    surface.settings.maxAgents = std::max(surface.settings.maxAgents, crowdSize);
     surface.AddWalkableTriangles(town.ground.positions, town.ground.indices);
     surface.Build();
     return stage;
@@ -244,6 +247,10 @@ UIManager& BuildInterface(engine::Scene& scene) {
 }  // namespace
 
 void BuildGameScene(engine::Scene& scene) {
+    BuildCrowdedGameScene(scene, kNeighbourCount);
+}
+
+void BuildCrowdedGameScene(engine::Scene& scene, int neighbours) {
     BuildRewardedAds(scene);
     BuildAds(scene);
     engine::GameObject& text = scene.CreateObject("Text");
@@ -262,10 +269,16 @@ void BuildGameScene(engine::Scene& scene) {
     gm.cloudTransform = &BuildClouds(scene).GetTransform();
     BuildUpgradeParticle(scene, gm);
 
-    for (int i = 0; i < kTownCount; ++i) gm.stages.push_back(&BuildLocation(scene, i));
+    for (int i = 0; i < kTownCount; ++i) gm.stages.push_back(&BuildLocation(scene, i, neighbours));
     engine::GameObject& crowd = scene.CreateObject("People");
     for (int number = 1; number <= kNeighbourCount; ++number)
         gm.people.push_back(&BuildPerson(scene, number, crowd.GetTransform()));
+    // Passers-by past the roster wear the roster's looks again and only wander: present from
+    // the start, placed by every StageChange like everyone else, never picked or paid.
+    for (int extra = kNeighbourCount; extra < neighbours; ++extra)
+        BuildPerson(scene, extra % kNeighbourCount + 1, crowd.GetTransform())
+            .GetGameObject()
+            .SetActive(true);
 
     PlaceAds(BuildInterface(scene));
     managerObject.GetTransform().SetAsLastSibling();

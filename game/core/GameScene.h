@@ -12,5 +12,8 @@ namespace game {
 inline constexpr int kGameSceneIndex = 1;
 
 void BuildGameScene(engine::Scene& scene);
+// The same scene with a crowd of `neighbours` in the town (no fewer than the roster's eighty):
+// the roster as usual plus passers-by who only wander, to see how the game bears a crowd.
+void BuildCrowdedGameScene(engine::Scene& scene, int neighbours);
 
 }  // namespace game

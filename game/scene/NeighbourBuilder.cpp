@@ -12,6 +12,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/render/LodGroup.h"
+#include "engine/render/MeshLod.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/MeshShapes.h"
 
@@ -484,6 +486,20 @@ std::shared_ptr<const Mesh> Shared(Part part) {
     return mesh;
 }
 
+// A part with fewer facets, for a neighbour a few dozen pixels tall: a head's ball of sixty
+// facets keeps about a quarter of them, and every colour stays where it was.
+constexpr int kCoarseCellsAcross = 4;
+
+std::shared_ptr<const Mesh> SharedCoarse(Part part) {
+    static std::array<std::weak_ptr<const Mesh>, static_cast<std::size_t>(Part::Count)> cache;
+    std::weak_ptr<const Mesh>& slot = cache[static_cast<std::size_t>(part)];
+    if (auto mesh = slot.lock()) return mesh;
+    auto mesh =
+        std::make_shared<const Mesh>(engine::ClusteredCopy(*Shared(part), kCoarseCellsAcross));
+    slot = mesh;
+    return mesh;
+}
+
 // Counted once: the look generator asks for them many times while it fits looks to the budget.
 int Triangles(Part part) {
     static std::array<int, static_cast<std::size_t>(Part::Count)> counts = [] {
@@ -577,6 +593,7 @@ GameObject& Piece(engine::Scene& scene, std::string_view name, Transform& parent
                   const glm::vec3& scale = glm::vec3(1.0f)) {
     GameObject& object = Node(scene, name, parent, position, scale);
     auto& renderer = object.AddComponent<engine::MeshRenderer>(Shared(part));
+    renderer.coarseMesh = SharedCoarse(part);
     renderer.color = tint;
     return object;
 }
@@ -606,6 +623,41 @@ float HatHeight(HatStyle hat) {
         default:
             return 0.3f;
     }
+}
+
+// Levels of detail by the neighbour's share of the screen's height. At the camera's default
+// zoom a neighbour stands 3 to 9 per cent of the screen tall. The software renderers of small
+// phones pay for every vertex, so only the front rows (over 7 per cent, some seventy pixels)
+// keep every facet; the middle draw coarse parts, and from under 4.5 per cent, some forty pixels
+// where a swinging arm is a pixel or two, one merged figure per look.
+constexpr float kCoarseBelowShare = 0.07f;
+constexpr float kMergedBelowShare = 0.045f;
+
+// Details a figure thirty pixels tall does not show.
+bool LeftOutOfMergedFigure(std::string_view name) {
+    return name == "Face" || name == "Glasses" || name == "Buttons" || name == "Sparkle";
+}
+
+void AppendCoarseParts(Mesh& merged, const Transform& t, const glm::mat4& toRoot) {
+    if (!t.GetGameObject().ActiveSelf() || LeftOutOfMergedFigure(t.GetGameObject().Name())) return;
+    if (const auto* renderer = t.GetGameObject().GetComponent<engine::MeshRenderer>())
+        merged.Append(*(renderer->coarseMesh ? renderer->coarseMesh : renderer->mesh),
+                      toRoot * t.LocalToWorldMatrix(), renderer->color);
+    for (std::size_t i = 0; i < t.ChildCount(); ++i)
+        AppendCoarseParts(merged, t.GetChild(i), toRoot);
+}
+
+// One mesh per look, shared by every neighbour wearing it; held weakly as the parts are.
+std::shared_ptr<const Mesh> MergedFigure(int number, const Transform& root, const Transform& body) {
+    static std::array<std::weak_ptr<const Mesh>, kNeighbourCount> cache;
+    std::weak_ptr<const Mesh>& slot = cache[static_cast<std::size_t>(number - 1)];
+    if (auto mesh = slot.lock()) return mesh;
+    Mesh merged;
+    AppendCoarseParts(merged, body, root.WorldToLocalMatrix());
+    // Merged again over the whole figure: cells of about a third of a metre.
+    auto mesh = std::make_shared<const Mesh>(engine::ClusteredCopy(merged, 6));
+    slot = mesh;
+    return mesh;
 }
 
 struct Builder {
@@ -739,6 +791,16 @@ struct Builder {
         coin.SetActive(false);
     }
 
+    void AddLevelsOfDetail(GameObject& root, GameObject& body) {
+        GameObject& far = Node(scene, "FarBody", root.GetTransform(), glm::vec3(0.0f));
+        far.AddComponent<engine::MeshRenderer>(
+            MergedFigure(look.number, root.GetTransform(), body.GetTransform()));
+        auto& lod = root.AddComponent<engine::LodGroup>();
+        lod.size = HeadTopHeight(look.body) + HatHeight(look.hat);
+        lod.switchShares = {kCoarseBelowShare, kMergedBelowShare};
+        lod.levels = {&body.GetTransform(), &body.GetTransform(), &far.GetTransform()};
+    }
+
     GameObject& Build(Transform* parent) {
         GameObject& root = scene.CreateObject(NeighbourName(look.number), parent);
         root.SetLayer(engine::Layers::People);
@@ -771,6 +833,7 @@ struct Builder {
         rig.head->SetLocalRotation(rig.headRestRotation);
         Arms(torso.GetTransform());
         Overhead(root.GetTransform());
+        AddLevelsOfDetail(root, body);
 
         auto& animation = root.AddComponent<CharacterAnimation>();
         animation.phase = 0.61f * float(look.number);

@@ -64,12 +64,16 @@ dtCrowdAgentParams ToParams(const AgentSetup& setup) {
     p.height = setup.height;
     p.maxAcceleration = setup.maxAcceleration;
     p.maxSpeed = setup.maxSpeed;
-    p.collisionQueryRange = setup.radius * 12.0f;
+    // Others this near are steered round: two strollers meeting head-on close this gap in
+    // under a second, time enough to swerve, and in a dense crowd the grid then hands back a
+    // handful of candidates for the six nearest rather than dozens.
+    p.collisionQueryRange = setup.radius * 5.0f;
     p.pathOptimizationRange = setup.radius * 30.0f;
     p.separationWeight =
         0.0f;  // pushing apart from afar makes two neighbours meeting head-on stall
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+    if (setup.avoids) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    if (setup.straightens) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
     p.obstacleAvoidanceType = static_cast<unsigned char>(std::clamp(setup.avoidanceQuality, 0, 3));
     p.queryFilterType = 0;
     p.userData = nullptr;
@@ -449,6 +453,11 @@ glm::vec3 DetourSurface::AgentPosition(int index) const {
 glm::vec3 DetourSurface::AgentVelocity(int index) const {
     const dtCrowdAgent* agent = _impl->Agent(index);
     return agent ? ToVec(agent->vel) : glm::vec3(0.0f);
+}
+
+bool DetourSurface::AgentHasCompany(int index) const {
+    const dtCrowdAgent* agent = _impl->Agent(index);
+    return agent && agent->nneis > 0;
 }
 
 MoveState DetourSurface::AgentMoveState(int index) const {

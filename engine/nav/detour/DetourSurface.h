@@ -21,6 +21,8 @@ struct AgentSetup {
     float maxSpeed = 1.2f;  // 0 holds the agent where it is without losing its path
     float maxAcceleration = 8.0f;
     int avoidanceQuality = 1;  // 0 (cheapest) to 3 (best)
+    bool avoids = true;        // steers round the others; off, it is only pushed apart from them
+    bool straightens = true;   // looks down its path this frame for a corner it can cut
 
     bool operator==(const AgentSetup&) const = default;
 };
@@ -79,6 +81,8 @@ public:
     bool AgentOnSurface(int index) const;
     glm::vec3 AgentPosition(int index) const;
     glm::vec3 AgentVelocity(int index) const;
+    // Whether another member stood within its query range when the crowd last moved.
+    bool AgentHasCompany(int index) const;
     MoveState AgentMoveState(int index) const;
     // Along the corners of the path the crowd follows, then straight to its end.
     float AgentRemainingDistance(int index) const;

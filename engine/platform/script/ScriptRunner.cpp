@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -31,6 +32,30 @@ bool InsideScreen(glm::vec2 point) {
 bool IsCharacter(const GameObject& object) {
     return object.Layer() == Layers::People || object.Layer() == Layers::NewPeople ||
            object.GetComponent<CapsuleCollider>() != nullptr;
+}
+
+// Points over an upright capsule a finger might land on, its middle first, then up and down its
+// length and to either side as the camera sees it.
+constexpr int kAimSpots = 15;
+
+std::array<glm::vec3, kAimSpots> CapsuleAimSpots(const CapsuleCollider& capsule,
+                                                 const Camera& camera) {
+    const Transform& t = capsule.GetTransform();
+    const glm::vec3 scale = t.LossyScale();
+    const float r = capsule.radius * std::max(std::abs(scale.x), std::abs(scale.z));
+    const float half = std::max(0.0f, capsule.height * std::abs(scale.y) * 0.5f - r);
+    const glm::vec3 mid = t.TransformPoint(capsule.center);
+    glm::vec3 side = camera.GetTransform().Right();
+    side.y = 0.0f;
+    side = glm::length(side) > 1e-4f ? glm::normalize(side) * (0.6f * r) : glm::vec3(0.0f);
+    constexpr std::array<float, 5> heights{0.0f, 0.5f, -0.5f, 1.0f, -1.0f};
+    constexpr std::array<float, 3> sides{0.0f, -1.0f, 1.0f};
+    std::array<glm::vec3, kAimSpots> spots{};
+    std::size_t n = 0;
+    for (const float across : sides)
+        for (const float up : heights)
+            spots[n++] = mid + glm::vec3(0.0f, up * (half + 0.5f * r), 0.0f) + across * side;
+    return spots;
 }
 
 JsonValue NameOrNull(std::string_view name) {
@@ -245,8 +270,29 @@ bool ScriptRunner::Tap(const ScriptCommand& command, std::string& error) {
         return false;
     }
     _tapAimedAt = object->Name();
+    if (!spot.onInterface) AimWhereSeen(*object, spot.point);
     _driver.Tap(spot.point);
     return true;
+}
+
+// A player taps where they see someone: when a neighbour in front covers the target's middle,
+// the finger goes to a part of the target that still shows. With none showing, the middle stays.
+void ScriptRunner::AimWhereSeen(const GameObject& object, glm::vec2& point) const {
+    const Camera* camera = Camera::Main();
+    const auto* capsule = object.GetComponent<CapsuleCollider>();
+    if (!camera || !capsule || !capsule->IsActiveAndEnabled()) return;
+    const LayerMask layer = Layers::MaskOf(object.Layer());
+    for (const glm::vec3& world : CapsuleAimSpots(*capsule, *camera)) {
+        const glm::vec3 screen = camera->WorldToScreenPoint(world);
+        const glm::vec2 at(screen.x, screen.y);
+        if (screen.z <= 0.0f || !InsideScreen(at)) continue;
+        RaycastHit hit;
+        if (Physics::Raycast(camera->ScreenPointToRay(at), 1000.0f, layer, hit) &&
+            hit.Object() == &object) {
+            point = at;
+            return;
+        }
+    }
 }
 
 // What a player does to find someone in the crowd: one-finger strokes from the middle of the

@@ -94,6 +94,7 @@ public:
 
 private:
     bool Execute(const ScriptCommand& command, std::string& error);
+    void AimWhereSeen(const GameObject& object, glm::vec2& point) const;
     bool Print(JsonValue value);
     bool Tap(const ScriptCommand& command, std::string& error);
     bool Pan(const std::string& name, std::string& error);

@@ -492,9 +492,10 @@ void GlRenderer::Render(Scene& scene) {
     ClearBars();
     bool screenDrawn = false;
     if (_ready) {
-        for (const Camera* camera : _list.Cameras()) {
+        for (std::size_t i = 0; i < _list.Cameras().size(); ++i) {
+            const Camera* camera = _list.Cameras()[i];
             const bool toScreen = camera->targetTexture == nullptr;
-            DrawCamera(*camera, !toScreen || !screenDrawn);
+            DrawCamera(*camera, i, !toScreen || !screenDrawn);
             screenDrawn = screenDrawn || toScreen;
         }
     }
@@ -527,7 +528,7 @@ void GlRenderer::ClearBars() {
     Clear(COLOR_BUFFER_BIT);
 }
 
-void GlRenderer::DrawCamera(const Camera& camera, bool clearColor) {
+void GlRenderer::DrawCamera(const Camera& camera, std::size_t index, bool clearColor) {
     int width = 0, height = 0;
     if (!BindTarget(camera, width, height)) return;
     ++_stats.cameras;
@@ -565,7 +566,7 @@ void GlRenderer::DrawCamera(const Camera& camera, bool clearColor) {
     // The scene's axes are left-handed (x right, y up, z forward): a triangle whose normal
     // points at the viewer by the right-hand rule appears clockwise on screen.
     FrontFace(CW);
-    DrawMeshes(camera, view);
+    DrawMeshes(camera, index, view);
     DrawBlobShadows(view);
     DrawParticles(camera, view);
     DepthMask(TRUE_);
@@ -642,22 +643,23 @@ void GlRenderer::EndGroundShadows() {
     Enable(CULL_FACE);
 }
 
-void GlRenderer::DrawMeshes(const Camera& camera, const CameraView& view) {
+void GlRenderer::DrawMeshes(const Camera& camera, std::size_t index, const CameraView& view) {
     const std::vector<RenderItem>& items = _list.Items();
     _visible.clear();
     _blobStaging.clear();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const RenderItem& item = items[i];
-        if (!camera.Draws(item.layer)) continue;
+        if (!camera.Draws(item.layer) || !_list.Shows(index, item)) continue;
         if (!view.frustum.IntersectsSphere(item.center, item.radius)) {
             ++_stats.meshesCulled;
             continue;
         }
-        const GpuMesh* gpu = Upload(*item.mesh);
-        if (!gpu) continue;
         const MeshRenderer& r = *item.renderer;
+        const Mesh& mesh = r.coarseMesh && _list.Coarse(index, item) ? *r.coarseMesh : *item.mesh;
+        const GpuMesh* gpu = Upload(mesh);
+        if (!gpu) continue;
         _visible.push_back(
-            {gpu, item.mesh->Id(), static_cast<std::uint32_t>(i), item.mirrored, r.groundShadow});
+            {gpu, mesh.Id(), static_cast<std::uint32_t>(i), item.mirrored, r.groundShadow});
         if (r.castsBlobShadow && r.blobRadius > 0.0f && r.blobOpacity > 0.0f) {
             const glm::vec3 at = glm::vec3(item.model[3]);
             _blobStaging.push_back({{at.x, at.y + r.blobLift, at.z}, r.blobRadius, r.blobOpacity});

@@ -150,9 +150,9 @@ private:
     bool EnsureTarget(Target& target, int width, int height, const char* what);
     gl::GLuint ScreenFramebuffer() const;
     void ClearBars();
-    void DrawCamera(const Camera& camera, bool clearColor);
+    void DrawCamera(const Camera& camera, std::size_t index, bool clearColor);
     void DrawSky(const CameraView& view);
-    void DrawMeshes(const Camera& camera, const CameraView& view);
+    void DrawMeshes(const Camera& camera, std::size_t index, const CameraView& view);
     void DrawBlobShadows(const CameraView& view);
     void DrawParticles(const Camera& camera, const CameraView& view);
     void SetLighting(const CameraView& view);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/script/ScriptOptions.h"
 #include "engine/prefs/Prefs.h"
@@ -360,6 +361,7 @@ protected:
         camera.AddComponent<Camera>();
         GameObject& person = scene.CreateObject("12.Neighbour");
         person.SetLayer(Layers::People);
+        person.AddComponent<CapsuleCollider>();  // 0.4 round, 1.6 tall, its middle 0.8 up
         GameObject& lamp = scene.CreateObject("Lamp");
         lamp.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
         scene.CreateObject("Behind").GetTransform().SetPosition({0.0f, 0.0f, -20.0f});
@@ -467,6 +469,46 @@ TEST_F(ScriptRunnerTest, StateSaysWhatTheLastTapAimedAt) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].at("tapAimedAt"), "12.Neighbour");
     EXPECT_TRUE(lines[1].at("tapAimedAt").is_null());
+}
+
+// A neighbour standing nearer the camera may hide the target's middle: the finger then goes to
+// a part of the target still in sight, and only when none is does it fall back on the middle.
+TEST_F(ScriptRunnerTest, TapOnANeighbourAimsWhereItShowsPastOthersInFront) {
+    struct Case {
+        const char* what;
+        glm::vec3 blockerAt;  // feet of a neighbour between the camera and the target
+        float blockerScale;
+        bool reachesTarget;
+    };
+    // Seven from the camera, a blocker 0.3 to the right hides the target from 0.14 left of its
+    // middle rightwards; three times as big at the target's middle, it hides it whole.
+    const Case cases[] = {
+        {"nobody in front (one stands off to the side)", {50.0f, 0.0f, 0.0f}, 1.0f, true},
+        {"a neighbour over its middle", {0.3f, 0.0f, -3.0f}, 1.0f, true},
+        {"a neighbour hiding it whole", {0.0f, -0.8f, -5.0f}, 3.0f, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& blocker = runtime.GetScene().CreateObject("7.Neighbour");
+        blocker.SetLayer(Layers::People);
+        blocker.GetTransform().SetPosition(c.blockerAt);
+        blocker.GetTransform().SetLocalScale(glm::vec3(c.blockerScale));
+        blocker.AddComponent<CapsuleCollider>();
+        runtime.GetScene().Awaken();
+        ASSERT_EQ(Run("tap @12.Neighbour\nadvance 0.1\n"), 0) << c.what << ": " << err.str();
+        ASSERT_FALSE(recorder->downs.empty()) << c.what;
+        const glm::vec2 at = recorder->downs.back();
+        RaycastHit hit;
+        const bool hits = Physics::Raycast(Camera::Main()->ScreenPointToRay(at), 100.0f,
+                                           Layers::MaskOf(Layers::People), hit);
+        ASSERT_TRUE(hits) << c.what;
+        EXPECT_EQ(hit.Object()->Name() == "12.Neighbour", c.reachesTarget) << c.what;
+        if (!c.reachesTarget) {
+            EXPECT_NEAR(at.x, ScreenCentre.x, 0.01) << c.what;
+            EXPECT_NEAR(at.y, ScreenCentre.y, 0.01) << c.what;
+        }
+        runtime.GetScene().Destroy(blocker);
+        Run("advance 0.1\n");
+    }
 }
 
 TEST_F(ScriptRunnerTest, GesturesGoThroughWithTheirArguments) {

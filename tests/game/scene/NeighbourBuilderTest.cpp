@@ -28,14 +28,29 @@ void Walk(const Transform& t, const std::function<void(const GameObject&)>& visi
     for (std::size_t i = 0; i < t.ChildCount(); ++i) Walk(t.GetChild(i), visit);
 }
 
-int ShownTriangles(const GameObject& root) {
+// The far figure stands in for the rest only when the neighbour is far off.
+bool InFarFigure(const GameObject& o) {
+    for (const Transform* t = &o.GetTransform(); t; t = t->Parent())
+        if (t->GetGameObject().Name() == "FarBody") return true;
+    return false;
+}
+
+// Triangles of the figure up close (coarse: at the middle distances).
+int ShownTriangles(const GameObject& root, bool coarse = false) {
     int total = 0;
     Walk(root.GetTransform(), [&](const GameObject& o) {
-        if (!o.ActiveInHierarchy()) return;
+        if (!o.ActiveInHierarchy() || InFarFigure(o)) return;
         if (auto* r = o.GetComponent<MeshRenderer>(); r && r->mesh)
-            total += static_cast<int>(r->mesh->TriangleCount());
+            total += static_cast<int>(
+                (coarse && r->coarseMesh ? r->coarseMesh : r->mesh)->TriangleCount());
     });
     return total;
+}
+
+int FarTriangles(const GameObject& root) {
+    const Transform* far = root.GetTransform().Find("FarBody");
+    const auto* r = far ? far->GetGameObject().GetComponent<MeshRenderer>() : nullptr;
+    return r && r->mesh ? static_cast<int>(r->mesh->TriangleCount()) : -1;
 }
 
 // What the built figure shows, part by part: which mesh, in which colour, at which size.
@@ -119,6 +134,18 @@ TEST(NeighbourBuilder, EveryNeighbourFitsTheTriangleBudgetOnThePeopleLayer) {
         Walk(neighbour.GetTransform(), [&](const GameObject& o) {
             EXPECT_EQ(o.Layer(), engine::Layers::People) << number << " " << o.Name();
         });
+    }
+}
+
+TEST(NeighbourBuilder, FartherLevelsDrawFewerTriangles) {
+    engine::Scene scene;
+    for (int number = 1; number <= kNeighbourCount; ++number) {
+        const GameObject& neighbour = BuildNeighbour(scene, number);
+        const int full = ShownTriangles(neighbour);
+        EXPECT_LT(ShownTriangles(neighbour, true), full) << number;
+        const int far = FarTriangles(neighbour);
+        EXPECT_GT(far, 0) << number;
+        EXPECT_LE(far * 2, full) << number << ": the merged figure costs half at most";
     }
 }
 
@@ -221,7 +248,7 @@ TEST(NeighbourBuilder, TheCrowdSharesAFewMeshes) {
     std::set<const engine::Mesh*> meshes;
     for (int number = 1; number <= kNeighbourCount; ++number)
         Walk(BuildNeighbour(scene, number).GetTransform(), [&](const GameObject& o) {
-            if (auto* r = o.GetComponent<MeshRenderer>(); r && r->mesh)
+            if (auto* r = o.GetComponent<MeshRenderer>(); r && r->mesh && !InFarFigure(o))
                 meshes.insert(r->mesh.get());
         });
     EXPECT_LE(meshes.size(), 50u);
