@@ -188,6 +188,8 @@ void BuildClearPopup(engine::Scene& scene, engine::Transform& canvas, UIManager&
     Place(*claim.object, kBottom, {-230, 90}, ButtonRegular);
     ButtonStyle triple = SecondaryButton();
     triple.icon = Sprites::Play;
+    // The icon leaves the label less room: "Watch Video" fits one line only a size down.
+    triple.fontSize = FontBody;
     const StyledButton video =
         PlayButton(scene, body, "viewADClearRewardButton", "WatchVideo", triple);
     Place(*video.object, kBottom, {230, 90}, ButtonRegular);
