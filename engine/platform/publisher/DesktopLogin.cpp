@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/publisher/StandInDrawing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -13,6 +14,10 @@
 #include <string_view>
 
 namespace engine {
+using standin::Label;
+using standin::Rect;
+using standin::Shape;
+
 namespace {
 
 constexpr glm::vec4 Backdrop{0.04f, 0.07f, 0.14f, 0.35f};
@@ -33,34 +38,6 @@ public:
         if (owner) owner->ScreenGone(GetGameObject());
     }
 };
-
-GameObject& Rect(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size,
-                 glm::vec2 at) {
-    GameObject& object = scene.CreateObject(std::string(name), &parent);
-    object.AddComponent<RectTransform>().sizeDelta = size;
-    object.GetTransform().SetLocalPosition({at.x, at.y, 0.0f});
-    return object;
-}
-
-Image& Shape(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size, glm::vec2 at,
-             glm::vec4 color, std::string_view sprite) {
-    Image& image = Rect(scene, parent, name, size, at).AddComponent<Image>();
-    image.color = color;
-    image.sprite = sprite;
-    image.raycastTarget = false;
-    return image;
-}
-
-Text& Label(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size, glm::vec2 at,
-            float fontSize, glm::vec4 color, std::string_view text) {
-    Text& label = Rect(scene, parent, name, size, at).AddComponent<Text>();
-    label.fontSize = fontSize;
-    label.alignment = TextAnchor::MiddleCenter;
-    label.color = color;
-    label.raycastTarget = false;
-    label.SetText(text);
-    return label;
-}
 
 Button& PillButton(Scene& scene, Transform& parent, std::string_view name, glm::vec2 at,
                    glm::vec4 color, std::string_view text) {

@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/platform/publisher/StandInDrawing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,10 @@
 #include <string_view>
 
 namespace engine {
+using standin::Label;
+using standin::Rect;
+using standin::Shape;
+
 namespace {
 
 constexpr glm::vec4 Backdrop{0.05f, 0.06f, 0.12f, 0.96f};
@@ -28,34 +33,6 @@ constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
 
 // The film's frame, in canvas units around the middle of the screen.
 constexpr glm::vec2 FilmSize{900.0f, 1100.0f};
-
-GameObject& Rect(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size,
-                 glm::vec2 at) {
-    GameObject& object = scene.CreateObject(std::string(name), &parent);
-    object.AddComponent<RectTransform>().sizeDelta = size;
-    object.GetTransform().SetLocalPosition({at.x, at.y, 0.0f});
-    return object;
-}
-
-Image& Shape(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size, glm::vec2 at,
-             glm::vec4 color, std::string_view sprite = Sprites::Plain) {
-    Image& image = Rect(scene, parent, name, size, at).AddComponent<Image>();
-    image.color = color;
-    image.sprite = sprite;
-    image.raycastTarget = false;  // the backdrop alone takes the presses
-    return image;
-}
-
-Text& Label(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size, glm::vec2 at,
-            float fontSize, std::string_view text) {
-    Text& label = Rect(scene, parent, name, size, at).AddComponent<Text>();
-    label.fontSize = fontSize;
-    label.alignment = TextAnchor::MiddleCenter;
-    label.color = White;
-    label.raycastTarget = false;
-    label.SetText(text);
-    return label;
-}
 
 }  // namespace
 
@@ -86,8 +63,8 @@ void DesktopRewardedVideo::BuildScreen() {
         .SetLocalEulerAngles({0, 0, 45});
     Shape(scene, *_house, "VideoDoor", {70, 120}, {0, -80}, Door);
 
-    Label(scene, top, "VideoTitle", {800, 120}, {0, 720}, 96, "Video");
-    _countdown = &Label(scene, top, "VideoCountdown", {800, 120}, {0, -640}, 72, "");
+    Label(scene, top, "VideoTitle", {800, 120}, {0, 720}, 96, White, "Video");
+    _countdown = &Label(scene, top, "VideoCountdown", {800, 120}, {0, -640}, 72, White, "");
 
     GameObject& close = Rect(scene, top, "VideoClose", {120, 120}, {440, 840});
     close.AddComponent<Image>().sprite = Sprites::Close;

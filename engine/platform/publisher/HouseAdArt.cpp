@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/publisher/HouseAds.h"
+#include "engine/platform/publisher/StandInDrawing.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -16,6 +17,10 @@
 #include <string_view>
 
 namespace engine::HouseAdArt {
+using standin::Label;
+using standin::Rect;
+using standin::Shape;
+
 namespace {
 
 constexpr glm::vec4 Ink{0.2f, 0.22f, 0.3f, 1.0f};
@@ -31,35 +36,6 @@ constexpr glm::vec4 Badge{0.98f, 0.76f, 0.2f, 1.0f};
 constexpr glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 Backdrop{0.07f, 0.09f, 0.16f, 0.97f};
 constexpr glm::vec4 Edge{0.2f, 0.22f, 0.3f, 0.35f};
-
-GameObject& Rect(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size,
-                 glm::vec2 at) {
-    GameObject& object = scene.CreateObject(std::string(name), &parent);
-    object.AddComponent<RectTransform>().sizeDelta = size;
-    object.GetTransform().SetLocalPosition({at.x, at.y, 0.0f});
-    return object;
-}
-
-Image& Shape(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size, glm::vec2 at,
-             glm::vec4 color, std::string_view sprite = Sprites::Plain) {
-    Image& image = Rect(scene, parent, name, size, at).AddComponent<Image>();
-    image.color = color;
-    image.sprite = sprite;
-    image.raycastTarget = false;
-    return image;
-}
-
-Text& Label(Scene& scene, Transform& parent, std::string_view name, glm::vec2 size, glm::vec2 at,
-            float fontSize, glm::vec4 color, std::string_view text,
-            TextAnchor alignment = TextAnchor::MiddleLeft) {
-    Text& label = Rect(scene, parent, name, size, at).AddComponent<Text>();
-    label.fontSize = fontSize;
-    label.alignment = alignment;
-    label.color = color;
-    label.raycastTarget = false;
-    label.SetText(text);
-    return label;
-}
 
 // The face of an ad: the one rect of it that takes presses.
 Image& Face(Scene& scene, Transform& canvas, std::string_view name, glm::vec2 size, glm::vec2 at,
@@ -80,8 +56,7 @@ Image& Card(Scene& scene, Transform& canvas, std::string_view name, glm::vec2 si
 // The small "Ad" mark every ad carries, as the stores ask.
 void AdBadge(Scene& scene, Transform& parent, glm::vec2 at) {
     Image& badge = Shape(scene, parent, "AdBadge", {22, 13}, at, Badge, Sprites::RoundedSmall);
-    Label(scene, badge.GetTransform(), "AdBadgeText", {22, 13}, {0, 0}, 9, Ink, "Ad",
-          TextAnchor::MiddleCenter);
+    Label(scene, badge.GetTransform(), "AdBadgeText", {22, 13}, {0, 0}, 9, Ink, "Ad");
 }
 
 // A harbour town in a frame of `size`: sky, sun, sea and three houses on the quay.
@@ -106,8 +81,7 @@ void Town(Scene& scene, Transform& frame, glm::vec2 size, float sunSize) {
 
 void PlayPill(Scene& scene, Transform& parent, glm::vec2 size, glm::vec2 at, float fontSize) {
     Image& pill = Shape(scene, parent, "AdPlay", size, at, Play, Sprites::Pill);
-    Label(scene, pill.GetTransform(), "AdPlayText", size, {0, 0}, fontSize, White, "Play free",
-          TextAnchor::MiddleCenter);
+    Label(scene, pill.GetTransform(), "AdPlayText", size, {0, 0}, fontSize, White, "Play free");
 }
 
 }  // namespace
@@ -119,9 +93,10 @@ GameObject& BuildBanner(Scene& scene, Transform& canvas) {
     Transform& t = face.GetTransform();
     Transform& icon = Rect(scene, t, "AdBannerIcon", {40, 40}, {-135, 0}).GetTransform();
     Town(scene, icon, {40, 40}, 12);
-    Label(scene, t, "AdBannerTitle", {170, 20}, {-15, 9}, 14, Ink, "Harbour Town");
+    Label(scene, t, "AdBannerTitle", {170, 20}, {-15, 9}, 14, Ink, "Harbour Town",
+          TextAnchor::MiddleLeft);
     Label(scene, t, "AdBannerLine", {170, 16}, {-15, -10}, 10, InkSoft,
-          "A new Lookabout town by the sea");
+          "A new Lookabout town by the sea", TextAnchor::MiddleLeft);
     PlayPill(scene, t, {68, 26}, {118, -4}, 11);
     AdBadge(scene, t, {141, 17});
     face.GetGameObject().SetActive(false);
@@ -135,10 +110,12 @@ GameObject& BuildBigNative(Scene& scene, Transform& canvas) {
     const glm::vec2 picture{size.x - 16, 140};
     Transform& frame = Rect(scene, t, "AdNativePicture", picture, {0, 45}).GetTransform();
     Town(scene, frame, picture, 44);
-    Label(scene, t, "AdNativeTitle", {280, 24}, {0, -44}, 18, Ink, "Lookabout: Harbour Town");
+    Label(scene, t, "AdNativeTitle", {280, 24}, {0, -44}, 18, Ink, "Lookabout: Harbour Town",
+          TextAnchor::MiddleLeft);
     Label(scene, t, "AdNativeLine", {280, 18}, {0, -66}, 12, InkSoft,
-          "Find the neighbours of a sunny harbour.");
-    Label(scene, t, "AdNativeSponsor", {150, 16}, {-65, -100}, 10, InkSoft, "Sponsored");
+          "Find the neighbours of a sunny harbour.", TextAnchor::MiddleLeft);
+    Label(scene, t, "AdNativeSponsor", {150, 16}, {-65, -100}, 10, InkSoft, "Sponsored",
+          TextAnchor::MiddleLeft);
     PlayPill(scene, t, {110, 32}, {85, -98}, 14);
     AdBadge(scene, t, {-134, 112});
     face.GetGameObject().SetActive(false);
@@ -152,12 +129,10 @@ GameObject& BuildInterstitial(Scene& scene, Transform& canvas, Button*& close) {
     const glm::vec2 picture{300, 330};
     Transform& frame = Rect(scene, t, "AdInterPicture", picture, {0, 70}).GetTransform();
     Town(scene, frame, picture, 90);
-    Label(scene, t, "AdInterTitle", {320, 40}, {0, 270}, 32, White, "Lookabout",
-          TextAnchor::MiddleCenter);
-    Label(scene, t, "AdInterLine", {320, 24}, {0, -125}, 17, White, "Harbour Town is waiting",
-          TextAnchor::MiddleCenter);
+    Label(scene, t, "AdInterTitle", {320, 40}, {0, 270}, 32, White, "Lookabout");
+    Label(scene, t, "AdInterLine", {320, 24}, {0, -125}, 17, White, "Harbour Town is waiting");
     Label(scene, t, "AdInterLine2", {320, 20}, {0, -150}, 13, Sky,
-          "New neighbours, a lighthouse and a fish market", TextAnchor::MiddleCenter);
+          "New neighbours, a lighthouse and a fish market");
     PlayPill(scene, t, {180, 48}, {0, -205}, 20);
     AdBadge(scene, t, {-160, 305});
 
