@@ -620,14 +620,19 @@ glm::vec3 GlRenderer::Fog() const {
     return {sky->fogStart, 1.0f / (sky->fogEnd - sky->fogStart), 1.0f};
 }
 
-void GlRenderer::BeginGroundShadows(const CameraView& view) {
+// Both kinds of shadow darken what is drawn already without hiding each other, and lie a hair
+// above the ground: the offset keeps them from flickering into it far off.
+void GlRenderer::BlendShadowsOntoTheGround() {
     Disable(CULL_FACE);
     Enable(BLEND);
     BlendFunc(SRC_ALPHA, ONE_MINUS_SRC_ALPHA);
     DepthMask(FALSE_);
-    // Shadows lie a hair above the ground; the offset keeps them from flickering into it far off.
     Enable(POLYGON_OFFSET_FILL);
     PolygonOffset(-1.0f, -2.0f);
+}
+
+void GlRenderer::BeginGroundShadows(const CameraView& view) {
+    BlendShadowsOntoTheGround();
     UseProgram(_shadowProgram.Id());
     const glm::vec3 fog = Fog();
     UniformMatrix4fv(_shadowU.viewProjection, 1, FALSE_, glm::value_ptr(view.viewProjection));
@@ -720,12 +725,7 @@ void GlRenderer::DrawBlobShadows(const CameraView& view) {
     if (_blobStaging.empty()) return;
     _blobInstances.Upload(_blobStaging.data(),
                           static_cast<GLsizeiptr>(_blobStaging.size() * sizeof(BlobInstance)));
-    Disable(CULL_FACE);
-    Enable(BLEND);
-    BlendFunc(SRC_ALPHA, ONE_MINUS_SRC_ALPHA);
-    DepthMask(FALSE_);
-    Enable(POLYGON_OFFSET_FILL);
-    PolygonOffset(-1.0f, -2.0f);
+    BlendShadowsOntoTheGround();
     UseProgram(_blobProgram.Id());
     UniformMatrix4fv(_blobU.viewProjection, 1, FALSE_, glm::value_ptr(view.viewProjection));
     Uniform3f(_blobU.shadowColor, kShadowColor.r, kShadowColor.g, kShadowColor.b);

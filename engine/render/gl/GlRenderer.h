@@ -157,6 +157,7 @@ private:
     void DrawParticles(const Camera& camera, const CameraView& view);
     void SetLighting(const CameraView& view);
     glm::vec3 Fog() const;
+    void BlendShadowsOntoTheGround();
     void BeginGroundShadows(const CameraView& view);
     void EndGroundShadows();
     void DrawOverlay(Scene& scene);
