@@ -152,3 +152,54 @@ test('hiding the page stops the clock and showing it restarts it', async () => {
   await framesPast(5);
   assert.equal((await state()).applicationFocus, true);
 });
+
+// ---- the neighbours walk ----------------------------------------------------------------------
+
+async function walkers() {
+  return JSON.parse(await page.evaluate(() => UTF8ToString(Module._lookabout_walkers())));
+}
+
+test('over three seconds of the lobby most neighbours walk, none inside a shown prop', async () => {
+  // A town a few levels on, so that its props stand in the lobby and carve the ground.
+  const selected = (await state())._selectedStage;
+  await page.evaluate((key) => localStorage.setItem(key, 'i:3'), `lookabout/StageLevel${selected}`);
+  await page.reload();
+  await open();
+  assert.ok((await walkers()).carves > 0, 'no prop carves the town at level 3');
+  const before = await walkers();
+  assert.ok(before.agentsOnSurface > 0, `${before.agentsOnSurface} of ${before.agents} agents on the surface`);
+  const start = await page.evaluate(() => performance.now());
+  await page.waitForFunction((t) => performance.now() - t >= 3000, { timeout: 10000, polling: 100 }, start);
+  const after = await walkers();
+  const shown = after.people.filter((p, i) => p.active && before.people[i].active);
+  assert.ok(shown.length > 0, 'no neighbour is out in the lobby');
+  // A walker covers well over a step in three seconds; one resting may stand still.
+  const moved = shown.filter((p) => {
+    const was = before.people.find((q) => q.name === p.name).position;
+    return Math.hypot(p.position[0] - was[0], p.position[2] - was[2]) > 0.3;
+  });
+  assert.ok(moved.length * 2 > shown.length, `${moved.length} of ${shown.length} neighbours moved`);
+  for (const p of shown) assert.deepEqual(p.inside, [], `${p.name} stands inside ${p.inside}`);
+});
+
+test('a tap on a neighbour opens its card', async () => {
+  const session = await page.createCDPSession();
+  // Of the neighbours a tap reaches now, the one standing farthest from the others on the page,
+  // so that its walk or a passer-by between the look and the tap cannot take the tap instead.
+  const [s, w] = await page.evaluate(() => [UTF8ToString(Module._lookabout_state()),
+    UTF8ToString(Module._lookabout_walkers())].map((text) => JSON.parse(text)));
+  assert.equal(w.peopleInfoOpen, false);
+  const placed = w.people.filter((p) => p.active && p.page);
+  const room = (p) => Math.min(...placed.filter((q) => q !== p)
+    .map((q) => Math.hypot(q.page[0] - p.page[0], q.page[1] - p.page[1])));
+  const reachable = placed.filter((p) => s.peopleOnScreen.includes(p.name));
+  assert.ok(reachable.length > 0, 'no neighbour on screen to tap');
+  const chosen = reachable.reduce((best, p) => (room(p) > room(best) ? p : best));
+  const [x, y] = chosen.page;
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+  await framesPast(1);
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await framesPast(3);
+  assert.equal((await walkers()).peopleInfoOpen, true, `a tap at ${x}, ${y} on ${chosen.name} opened no card`);
+  assert.equal((await state()).mainCamTargetTransform, chosen.name);
+});
