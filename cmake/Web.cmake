@@ -54,11 +54,18 @@ set_property(TARGET lookabout APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/a
 # before the game starts.
 set(WEB_RECAST_DIST ${CMAKE_SOURCE_DIR}/app/web/node_modules/@recast-navigation/wasm/dist)
 if(EXISTS ${WEB_RECAST_DIST}/recast-navigation.wasm.js)
-    add_custom_command(TARGET lookabout POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different
-            ${WEB_RECAST_DIST}/recast-navigation.wasm.js ${WEB_RECAST_DIST}/recast-navigation.wasm.wasm
-            ${CMAKE_SOURCE_DIR}/engine/nav/web/recast-bridge.mjs $<TARGET_FILE_DIR:lookabout>
-        VERBATIM)
+    set(WEB_NAV_FILES ${WEB_RECAST_DIST}/recast-navigation.wasm.js
+        ${WEB_RECAST_DIST}/recast-navigation.wasm.wasm ${CMAKE_SOURCE_DIR}/engine/nav/web/recast-bridge.mjs)
+    set(WEB_NAV_COPIES "")
+    foreach(file ${WEB_NAV_FILES})
+        get_filename_component(name ${file} NAME)
+        list(APPEND WEB_NAV_COPIES ${CMAKE_BINARY_DIR}/${name})
+    endforeach()
+    add_custom_command(OUTPUT ${WEB_NAV_COPIES}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_NAV_FILES} ${CMAKE_BINARY_DIR}
+        DEPENDS ${WEB_NAV_FILES} VERBATIM)
+    add_custom_target(lookabout_web_navigation ALL DEPENDS ${WEB_NAV_COPIES})
+    add_dependencies(lookabout lookabout_web_navigation)
 else()
     message(WARNING "${WEB_RECAST_DIST} is missing (npm ci in app/web): the browser build's "
         "neighbours will stand still")

@@ -163,8 +163,15 @@ test('over three seconds of the lobby most neighbours walk, none inside a shown 
   // A town a few levels on, so that its props stand in the lobby and carve the ground.
   const selected = (await state())._selectedStage;
   await page.evaluate((key) => localStorage.setItem(key, 'i:3'), `lookabout/StageLevel${selected}`);
+  const fetched = [];
+  const note = (request) => fetched.push(request.url());
+  page.on('request', note);
   await page.reload();
   await open();
+  page.off('request', note);
+  // The navigation module comes from the page's own server like everything else.
+  assert.ok(fetched.some((url) => url.endsWith('/recast-navigation.wasm.wasm')), 'the navigation module was not fetched');
+  assert.deepEqual(fetched.filter((url) => !url.startsWith(`http://127.0.0.1:${port}/`) && !url.startsWith('data:')), []);
   assert.ok((await walkers()).carves > 0, 'no prop carves the town at level 3');
   const before = await walkers();
   assert.ok(before.agentsOnSurface > 0, `${before.agentsOnSurface} of ${before.agents} agents on the surface`);
