@@ -29,7 +29,9 @@ list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
     "/engine/render/gl/(GlSurface|OffscreenGl|ScriptCapture|GlTextAtlas)\\.cpp$")
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/engine/prefs/SqlitePreferenceStore\\.cpp$")
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/engine/nav/detour/")
+# The Detour backend itself stays out; its sampling, built on any backend's queries, comes in.
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
+    "/engine/nav/detour/Detour(Surface|TileBuilder|TileCacheParts)\\.cpp$")
 # Web backends are found by the glob above (engine/*/web/).
 add_library(lookabout_engine STATIC ${WEB_ENGINE_SOURCES})
 target_sources(lookabout_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/sdl/Letterbox.cpp)

@@ -75,6 +75,9 @@ std::string WalkersReport(const engine::Letterbox& layout) {
             entry["position"] = engine::JsonValue::array({at.x, at.y, at.z});
             entry["page"] = PagePoint(*gm, layout, at);
             entry["inside"] = InsideOf(obstacles, at);
+            // A tap on a neighbour with coins waiting collects them rather than opening its card.
+            entry["balloon"] = person->peopleCoinBalloon &&
+                               person->peopleCoinBalloon->GetGameObject().ActiveInHierarchy();
             people.push_back(entry);
         }
     }

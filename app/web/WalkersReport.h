@@ -9,9 +9,10 @@
 namespace webapp {
 
 // JSON: {"agents", "agentsOnSurface", "people": [{"name", "active", "position", "page",
-// "inside"}], "carves", "peopleInfoOpen"}; "page" is in CSS pixels from the page's top-left, null
-// when off the picture; "inside" names the shown carving props the neighbour stands in; "carves"
-// counts them; "peopleInfoOpen" tells whether a neighbour's card is open.
+// "inside", "balloon"}], "carves", "peopleInfoOpen"}; "page" is in CSS pixels from the page's
+// top-left, null when off the picture; "inside" names the shown carving props the neighbour stands
+// in; "balloon" whether its coin balloon shows; "carves" counts the shown carving props;
+// "peopleInfoOpen" tells whether a neighbour's card is open.
 std::string WalkersReport(const engine::Letterbox& layout);
 
 }  // namespace webapp

@@ -190,23 +190,32 @@ test('over three seconds of the lobby most neighbours walk, none inside a shown 
 });
 
 test('a tap on a neighbour opens its card', async () => {
-  const session = await page.createCDPSession();
-  // Of the neighbours a tap reaches now, the one standing farthest from the others on the page,
-  // so that its walk or a passer-by between the look and the tap cannot take the tap instead.
-  const [s, w] = await page.evaluate(() => [UTF8ToString(Module._lookabout_state()),
-    UTF8ToString(Module._lookabout_walkers())].map((text) => JSON.parse(text)));
-  assert.equal(w.peopleInfoOpen, false);
-  const placed = w.people.filter((p) => p.active && p.page);
-  const room = (p) => Math.min(...placed.filter((q) => q !== p)
-    .map((q) => Math.hypot(q.page[0] - p.page[0], q.page[1] - p.page[1])));
-  const reachable = placed.filter((p) => s.peopleOnScreen.includes(p.name));
-  assert.ok(reachable.length > 0, 'no neighbour on screen to tap');
-  const chosen = reachable.reduce((best, p) => (room(p) > room(best) ? p : best));
-  const [x, y] = chosen.page;
-  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
-  await framesPast(1);
-  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  // Looked up and tapped within the page, between two frames: the neighbours walk on while a
+  // message crosses to the browser and back, and on this page a neighbour is a few pixels wide.
+  const tapped = await page.evaluate(async () => {
+    const [s, w] = [Module._lookabout_state(), Module._lookabout_walkers()]
+      .map((text) => JSON.parse(UTF8ToString(text)));
+    if (w.peopleInfoOpen) return { error: 'a card is open before the tap' };
+    // Of the neighbours a tap reaches now, the one farthest from the others on the page, so a
+    // passer-by cannot take the tap; one with coins waiting would take it for the coins.
+    const placed = w.people.filter((p) => p.active && p.page);
+    const room = (p) => Math.min(...placed.filter((q) => q !== p)
+      .map((q) => Math.hypot(q.page[0] - p.page[0], q.page[1] - p.page[1])));
+    const reachable = placed.filter((p) => s.peopleOnScreen.includes(p.name) && !p.balloon);
+    if (reachable.length === 0) return { error: 'no neighbour on screen to tap' };
+    const chosen = reachable.reduce((best, p) => (room(p) > room(best) ? p : best));
+    const canvas = document.getElementById('canvas');
+    const [x, y] = chosen.page;
+    const finger = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y });
+    const send = (type, touches) => canvas.dispatchEvent(new TouchEvent(type,
+      { touches, targetTouches: touches, changedTouches: [finger], bubbles: true, cancelable: true }));
+    send('touchstart', [finger]);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    send('touchend', []);
+    return { name: chosen.name, at: chosen.page };
+  });
+  assert.equal(tapped.error, undefined, tapped.error);
   await framesPast(3);
-  assert.equal((await walkers()).peopleInfoOpen, true, `a tap at ${x}, ${y} on ${chosen.name} opened no card`);
-  assert.equal((await state()).mainCamTargetTransform, chosen.name);
+  assert.equal((await walkers()).peopleInfoOpen, true, `a tap at ${tapped.at} on ${tapped.name} opened no card`);
+  assert.equal((await state()).mainCamTargetTransform, tapped.name);
 });

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -150,18 +149,6 @@ namespace {
 // Must match AgentFloats of recast-bridge.mjs: active, walking, move state, position (3),
 // velocity (3), remaining distance.
 constexpr int AgentFloats = 10;
-constexpr int RandomCircleTries = 16;
-
-float Horizontal(const glm::vec3& a, const glm::vec3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
-
-// The library draws in [0, 1); engine::Random gives [0, 1], so the top is nudged down.
-float DrawUnit() {
-    return std::min(Random::Value(), 0.99999994f);
-}
 
 std::string TakeLastError() {
     char* text = lookabout_nav_last_error();
@@ -299,34 +286,6 @@ bool DetourSurface::RandomPoint(glm::vec3& out) const {
         return false;
     out = s.Got();
     return true;
-}
-
-bool DetourSurface::RandomPointInCircle(const glm::vec3& center, float radius,
-                                        glm::vec3& out) const {
-    const Impl& s = *_impl;
-    if (s.handle == 0 || !(radius > 0.0f)) return false;
-    glm::vec3 start;
-    const float reach = std::max(radius, s.settings.cellSize);
-    if (!Nearest(center, glm::vec3(reach, std::max(reach, s.settings.agentHeight), reach), start) ||
-        Horizontal(start, center) > radius)
-        return false;
-    // Points drawn evenly over the disc and dropped onto the surface, as on the desktop: the
-    // library's own circle query picks whole polygons, and a town's are wider than a stroll.
-    const float snap = s.settings.cellSize * 2.0f;
-    const glm::vec3 half(snap, s.settings.agentHeight, snap);
-    for (int i = 0; i < RandomCircleTries; ++i) {
-        const float along = radius * std::sqrt(DrawUnit());
-        const float angle = DrawUnit() * 6.2831853f;
-        const glm::vec3 drawn(center.x + along * std::sin(angle), start.y,
-                              center.z + along * std::cos(angle));
-        glm::vec3 point;
-        if (Nearest(drawn, half, point) && Horizontal(point, center) <= radius &&
-            Horizontal(point, drawn) <= snap) {
-            out = point;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool DetourSurface::Raycast(const glm::vec3& from, const glm::vec3& to, NavHit& hit) const {
