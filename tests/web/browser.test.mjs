@@ -219,3 +219,25 @@ test('a tap on a neighbour opens its card', async () => {
   assert.equal((await walkers()).peopleInfoOpen, true, `a tap at ${tapped.at} on ${tapped.name} opened no card`);
   assert.equal((await state()).mainCamTargetTransform, tapped.name);
 });
+
+test('without its navigation module the page still plays and says why its neighbours stand', async () => {
+  // A second tab, so the page the other cases use keeps its module.
+  const tab = await browser.newPage();
+  const lines = [];
+  tab.on('console', (message) => lines.push(message.text()));
+  await tab.emulate(phone);
+  await tab.setRequestInterception(true);
+  tab.on('request', (request) => (request.url().endsWith('/recast-navigation.wasm.js') ? request.abort() : request.continue()));
+  try {
+    await tab.goto(address);
+    await tab.waitForFunction(() => window.Module && Module.calledRun && Module._lookabout_frames() > 30,
+      { timeout: 60000 });
+    const w = JSON.parse(await tab.evaluate(() => UTF8ToString(Module._lookabout_walkers())));
+    assert.ok(w.agents > 0, 'no neighbour asked for a place on the surface');
+    assert.equal(w.agentsOnSurface, 0);
+    assert.ok(lines.some((line) => line.includes('the navigation module did not load')), lines.join('\n'));
+    assert.ok(lines.some((line) => line.includes('no navigation module loaded')), lines.join('\n'));
+  } finally {
+    await tab.close();
+  }
+});

@@ -605,9 +605,7 @@ export class NavBridge {
     if (targetState === R.DT_CROWDAGENT_TARGET_NONE || targetState === R.DT_CROWDAGENT_TARGET_VELOCITY)
       return 0;
     let x = out[at], y = out[at + 1], z = out[at + 2];
-    const toTarget = () => Math.hypot(agent.get_targetPos(0) - x, agent.get_targetPos(1) - y,
-      agent.get_targetPos(2) - z);
-    if (targetState !== R.DT_CROWDAGENT_TARGET_VALID) return toTarget();
+    if (targetState !== R.DT_CROWDAGENT_TARGET_VALID) return this.toTarget(agent, x, y, z);
     let total = 0;
     const corners = agent.get_ncorners();
     for (let i = 0; i < corners; ++i) {
@@ -617,8 +615,12 @@ export class NavBridge {
       x = cx; y = cy; z = cz;
     }
     const reachesEnd = corners > 0 && (agent.get_cornerFlags(corners - 1) & R.DT_STRAIGHTPATH_END);
-    if (!reachesEnd) total += toTarget();
+    if (!reachesEnd) total += this.toTarget(agent, x, y, z);
     return total;
+  }
+
+  toTarget(agent, x, y, z) {
+    return Math.hypot(agent.get_targetPos(0) - x, agent.get_targetPos(1) - y, agent.get_targetPos(2) - z);
   }
 
   readAgentInto(handle, index, out) {
