@@ -1,7 +1,8 @@
 // The browser build's navigation bridge (engine/nav/web/recast-bridge.mjs) on the Recast/Detour
 // module the page loads, run in Node without a browser: the surface keeps the agents' radius
 // from its edges, carves cut it and give it back, the cache's limits come back as busy or
-// refused, and a crowd member walks round a carve to its target. Run by scripts/test.
+// refused, a crowd member walks round a carve to its target, and what Recast says while building
+// is kept for the game's log. Run by scripts/test.
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -160,5 +161,25 @@ test('random points lie on the surface and follow the seed they are given', () =
     // Inside the square less its eroded edge of half a metre.
     assert.ok(Math.abs(a[0]) <= 9.55 && Math.abs(a[2]) <= 9.55, `point ${a[0]}, ${a[2]}`);
   }
+  nav.release(handle);
+});
+
+test('a tower of floors is built as far as the tiles hold, and what Recast said is kept', () => {
+  // 70 floors 4 m square, 2 m apart: more than a tile's 4 layers and more than Recast stacks.
+  const vertices = [];
+  const indices = [];
+  for (let floor = 0; floor < 70; ++floor) {
+    const y = floor * 2;
+    const first = floor * 4;
+    vertices.push(-2, y, -2, 2, y, -2, 2, y, 2, -2, y, 2);
+    indices.push(first, first + 2, first + 1, first, first + 3, first + 2);
+  }
+  const handle = nav.build(settings, new Float32Array(vertices), new Int32Array(indices));
+  assert.ok(handle > 0, nav.lastError);
+  assert.ok(nav.warnings.some((line) => line.startsWith('rcBuildCompactHeightfield')), nav.warnings.join('\n'));
+  assert.ok(nav.warnings.some((line) => line.startsWith('tile (0, 0)') && line.includes('from layer 4 on')),
+    nav.warnings.join('\n'));
+  // The lowest floor is walkable.
+  assert.ok(found(handle, [0, 0, 0]));
   nav.release(handle);
 });

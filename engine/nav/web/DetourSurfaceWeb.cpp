@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // clang-format off
@@ -38,6 +39,15 @@ EM_JS(int, lookabout_nav_build, (const float* settings, const float* vertices, i
 // Why the last build or tile update failed, in memory the caller frees.
 EM_JS(char*, lookabout_nav_last_error, (), {
     const text = globalThis.lookaboutNav ? globalThis.lookaboutNav.lastError : "no navigation module";
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+
+// Recast's notes from the last build, one a line, in memory the caller frees.
+EM_JS(char*, lookabout_nav_build_notes, (), {
+    const text = globalThis.lookaboutNav.warnings.join("\n");
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);
     stringToUTF8(text, out, size);
@@ -150,11 +160,24 @@ namespace {
 // velocity (3), remaining distance.
 constexpr int AgentFloats = 10;
 
-std::string TakeLastError() {
-    char* text = lookabout_nav_last_error();
+std::string TakeText(char* text) {
     std::string message = text ? text : "";
     std::free(text);
     return message;
+}
+
+std::string TakeLastError() {
+    return TakeText(lookabout_nav_last_error());
+}
+
+void LogBuildNotes(std::string_view owner) {
+    const std::string notes = TakeText(lookabout_nav_build_notes());
+    std::string_view rest = notes;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        Log::Warning("navigation surface '{}': {}", owner, rest.substr(0, end));
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
 }
 
 }  // namespace
@@ -247,6 +270,7 @@ bool DetourSurface::Build(std::span<const glm::vec3> vertices, std::span<const i
     s.handle = lookabout_nav_build(numbers.data(), &vertices.front().x,
                                    static_cast<int>(vertices.size() * 3), indices.data(),
                                    static_cast<int>(indices.size()));
+    LogBuildNotes(owner);
     if (s.handle == 0) {
         Log::Error("navigation surface '{}': {}", owner, TakeLastError());
         return false;

@@ -36,6 +36,7 @@ class Surface {
     this.query = null;
     this.crowd = null;
     this.keep = [];  // library objects the tile cache and mesh lean on while they live
+    this.warnings = [];  // what Recast said while the surface was built
     this.filter = new R.dtQueryFilter();
     this.refOut = new R.UnsignedIntRef();
     this.pointOut = new R.Vec3();
@@ -165,7 +166,7 @@ class Surface {
     const R = this.R;
     const s = this.settings;
     const rc = new R.Recast();
-    const context = new R.rcContext();
+    const { context, impl } = this.makeContext();
     const verts = new R.FloatArray();
     verts.resize(vertices.length);
     new Float32Array(R.HEAPF32.buffer, verts.getDataPointer(), vertices.length).set(vertices);
@@ -186,9 +187,27 @@ class Surface {
           if (!this.addTile(rc, context, verts, tris, areas, vertices, indices, gathered, cells, tx, ty))
             failed = `tile (${tx}, ${ty}) could not be rasterised`;
     } finally {
-      for (const object of [verts, tris, areas, context, rc]) R.destroy(object);
+      for (const object of [verts, tris, areas, context, impl, rc]) R.destroy(object);
     }
     return failed;
+  }
+
+  // Recast's own warnings and errors while rasterising, kept for the game's log as the
+  // desktop's build context passes them on; its progress notes and timers are left out.
+  makeContext() {
+    const R = this.R;
+    const impl = new R.RecastBuildContextJsImpl();
+    impl.log = (category, text, length) => {
+      if (category !== R.RC_LOG_PROGRESS) this.warnings.push(R.UTF8ToString(text, length));
+    };
+    impl.resetLog = () => {};
+    impl.resetTimers = () => {};
+    impl.startTimer = () => {};
+    impl.stopTimer = () => {};
+    impl.getAccumulatedTime = () => -1;
+    const context = new R.RecastBuildContext(impl);
+    context.enableTimer(false);
+    return { context, impl };
   }
 
   gather(vertices, indices, gathered, lo, hi) {
@@ -261,6 +280,7 @@ class Surface {
     const R = this.R;
     const detour = this.detour;
     const builder = new R.DetourTileCacheBuilder();
+    const dropped = [];
     try {
       for (let i = 0; i < layers.get_nlayers(); ++i) {
         const layer = layers.get_layers(i);
@@ -288,13 +308,16 @@ class Surface {
         }
         const added = this.tileCache.addTile(data, R.DT_COMPRESSEDTILE_FREE_DATA);
         if (detour.statusFailed(added.get_status())) {
-          console.log(`navigation tile (${tx}, ${ty}) has more height layers than the surface holds; layer ${i} left out`);
+          dropped.push(i);
         } else {
           // The cache owns the bytes now: the wrapper goes without taking them along.
           data.set_isView(true);
         }
         R.destroy(data);
       }
+      if (dropped.length > 0)
+        this.warnings.push(`tile (${tx}, ${ty}) has more height layers than the surface holds; ` +
+          `${dropped.length} layers from layer ${dropped[0]} on left out`);
       return true;
     } finally {
       R.destroy(builder);
@@ -337,6 +360,7 @@ export class NavBridge {
     this.surfaces = new Map();
     this.nextHandle = 1;
     this.lastError = '';
+    this.warnings = [];  // Recast's notes from the last build, one line each
     // What the game's C++ hands over, copied out of its heap number by number.
     this.p = new Float32Array(3);
     this.q = new Float32Array(3);
@@ -368,12 +392,14 @@ export class NavBridge {
       why = `the navigation module failed: ${error}`;
     }
     if (why) {
+      this.warnings = surface.warnings.splice(0);
       surface.destroy();
       this.lastError = why;
       return 0;
     }
     const handle = this.nextHandle++;
     this.surfaces.set(handle, surface);
+    this.warnings = surface.warnings.splice(0);
     return handle;
   }
 
