@@ -13,9 +13,6 @@ foreach(dir glm fmt nlohmann stb)
     file(CREATE_LINK /usr/include/${dir} ${WEB_HOST_HEADERS}/${dir} SYMBOLIC)
 endforeach()
 
-# Recast/Detour compiled for the web, when its sources were unpacked (scripts/web-build).
-set(LOOKABOUT_RECAST_SOURCE "" CACHE PATH "Recast/Detour source tree for the web build")
-
 add_compile_options(-Wall -Wextra -fexceptions -Wno-deprecated-experimental-coroutine
     # A routine that starts a fresh copy of itself is no recursion, but clang 14 reads it as one.
     -Wno-infinite-recursion
@@ -32,7 +29,9 @@ list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
     "/engine/render/gl/(GlSurface|OffscreenGl|ScriptCapture|GlTextAtlas)\\.cpp$")
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/engine/prefs/SqlitePreferenceStore\\.cpp$")
-list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/engine/nav/detour/")
+# The Detour backend itself stays out; its sampling, built on any backend's queries, comes in.
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
+    "/engine/nav/detour/Detour(Surface|TileBuilder|TileCacheParts)\\.cpp$")
 # Web backends are found by the glob above (engine/*/web/).
 add_library(lookabout_engine STATIC ${WEB_ENGINE_SOURCES})
 target_sources(lookabout_engine PRIVATE ${CMAKE_SOURCE_DIR}/engine/platform/sdl/Letterbox.cpp)
@@ -47,7 +46,29 @@ set_target_properties(lookabout PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_libraries(lookabout PRIVATE lookabout_game)
 target_link_options(lookabout PRIVATE
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
-    -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_lookabout_state,_lookabout_frames,_lookabout_first_frame_ms]
+    -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,addRunDependency,removeRunDependency] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_lookabout_state,_lookabout_walkers,_lookabout_frames,_lookabout_first_frame_ms]
     --shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html
     --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
 set_property(TARGET lookabout APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/shell.html)
+
+# The neighbours walk on Recast/Detour as a module of its own (pinned in app/web/package.json,
+# fetched by scripts/web-build), driven by engine/nav/web/recast-bridge.mjs; the page loads both
+# before the game starts.
+set(WEB_RECAST_DIST ${CMAKE_SOURCE_DIR}/app/web/node_modules/@recast-navigation/wasm/dist)
+if(EXISTS ${WEB_RECAST_DIST}/recast-navigation.wasm.js)
+    set(WEB_NAV_FILES ${WEB_RECAST_DIST}/recast-navigation.wasm.js
+        ${WEB_RECAST_DIST}/recast-navigation.wasm.wasm ${CMAKE_SOURCE_DIR}/engine/nav/web/recast-bridge.mjs)
+    set(WEB_NAV_COPIES "")
+    foreach(file ${WEB_NAV_FILES})
+        get_filename_component(name ${file} NAME)
+        list(APPEND WEB_NAV_COPIES ${CMAKE_BINARY_DIR}/${name})
+    endforeach()
+    add_custom_command(OUTPUT ${WEB_NAV_COPIES}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${WEB_NAV_FILES} ${CMAKE_BINARY_DIR}
+        DEPENDS ${WEB_NAV_FILES} VERBATIM)
+    add_custom_target(lookabout_web_navigation ALL DEPENDS ${WEB_NAV_COPIES})
+    add_dependencies(lookabout lookabout_web_navigation)
+else()
+    message(WARNING "${WEB_RECAST_DIST} is missing (npm ci in app/web): the browser build's "
+        "neighbours will stand still")
+endif()

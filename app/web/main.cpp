@@ -1,7 +1,9 @@
 // Lookabout in a phone's browser: the game scene on the web platform, progress kept in the page's
 // localStorage, the publisher's stand-ins drawn by the game as on the desktop. The page reads the
 // game's state (the same JSON as a scripted run's `state`) through lookabout_state, and its
-// frame counters through lookabout_frames and lookabout_first_frame_ms.
+// frame counters through lookabout_frames and lookabout_first_frame_ms; where the neighbours
+// walk through lookabout_walkers.
+#include "app/web/WalkersReport.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Runtime.h"
 #include "engine/platform/publisher/DesktopRewardedVideo.h"
@@ -25,6 +27,7 @@ struct WebGame {
     engine::WebApp app;
     std::unique_ptr<engine::GlInterfacePass> interfacePass;
     std::string stateText;
+    std::string walkersText;
 };
 
 WebGame* gGame = nullptr;
@@ -45,6 +48,13 @@ EMSCRIPTEN_KEEPALIVE const char* lookabout_state() {
     state["applicationFocus"] = gGame->runtime->HasFocus();
     gGame->stateText = engine::JsonText(state);
     return gGame->stateText.c_str();
+}
+
+// The walkers' report as JSON; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* lookabout_walkers() {
+    if (!gGame) return "null";
+    gGame->walkersText = webapp::WalkersReport(gGame->app.Layout());
+    return gGame->walkersText.c_str();
 }
 
 EMSCRIPTEN_KEEPALIVE int lookabout_frames() {

@@ -152,3 +152,92 @@ test('hiding the page stops the clock and showing it restarts it', async () => {
   await framesPast(5);
   assert.equal((await state()).applicationFocus, true);
 });
+
+// ---- the neighbours walk ----------------------------------------------------------------------
+
+async function walkers() {
+  return JSON.parse(await page.evaluate(() => UTF8ToString(Module._lookabout_walkers())));
+}
+
+test('over three seconds of the lobby most neighbours walk, none inside a shown prop', async () => {
+  // A town a few levels on, so that its props stand in the lobby and carve the ground.
+  const selected = (await state())._selectedStage;
+  await page.evaluate((key) => localStorage.setItem(key, 'i:3'), `lookabout/StageLevel${selected}`);
+  const fetched = [];
+  const note = (request) => fetched.push(request.url());
+  page.on('request', note);
+  await page.reload();
+  await open();
+  page.off('request', note);
+  // The navigation module comes from the page's own server like everything else.
+  assert.ok(fetched.some((url) => url.endsWith('/recast-navigation.wasm.wasm')), 'the navigation module was not fetched');
+  assert.deepEqual(fetched.filter((url) => !url.startsWith(`http://127.0.0.1:${port}/`) && !url.startsWith('data:')), []);
+  assert.ok((await walkers()).carves > 0, 'no prop carves the town at level 3');
+  const before = await walkers();
+  assert.ok(before.agentsOnSurface > 0, `${before.agentsOnSurface} of ${before.agents} agents on the surface`);
+  const start = await page.evaluate(() => performance.now());
+  await page.waitForFunction((t) => performance.now() - t >= 3000, { timeout: 10000, polling: 100 }, start);
+  const after = await walkers();
+  const shown = after.people.filter((p, i) => p.active && before.people[i].active);
+  assert.ok(shown.length > 0, 'no neighbour is out in the lobby');
+  // A walker covers well over a step in three seconds; one resting may stand still.
+  const moved = shown.filter((p) => {
+    const was = before.people.find((q) => q.name === p.name).position;
+    return Math.hypot(p.position[0] - was[0], p.position[2] - was[2]) > 0.3;
+  });
+  assert.ok(moved.length * 2 > shown.length, `${moved.length} of ${shown.length} neighbours moved`);
+  for (const p of shown) assert.deepEqual(p.inside, [], `${p.name} stands inside ${p.inside}`);
+});
+
+test('a tap on a neighbour opens its card', async () => {
+  // Looked up and tapped within the page, between two frames: the neighbours walk on while a
+  // message crosses to the browser and back, and on this page a neighbour is a few pixels wide.
+  const tapped = await page.evaluate(async () => {
+    const [s, w] = [Module._lookabout_state(), Module._lookabout_walkers()]
+      .map((text) => JSON.parse(UTF8ToString(text)));
+    if (w.peopleInfoOpen) return { error: 'a card is open before the tap' };
+    // Of the neighbours a tap reaches now, the one farthest from the others on the page, so a
+    // passer-by cannot take the tap; one with coins waiting would take it for the coins.
+    const placed = w.people.filter((p) => p.active && p.page);
+    const room = (p) => Math.min(...placed.filter((q) => q !== p)
+      .map((q) => Math.hypot(q.page[0] - p.page[0], q.page[1] - p.page[1])));
+    const reachable = placed.filter((p) => s.peopleOnScreen.includes(p.name) && !p.balloon);
+    if (reachable.length === 0) return { error: 'no neighbour on screen to tap' };
+    const chosen = reachable.reduce((best, p) => (room(p) > room(best) ? p : best));
+    const canvas = document.getElementById('canvas');
+    const [x, y] = chosen.page;
+    const finger = new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y });
+    const send = (type, touches) => canvas.dispatchEvent(new TouchEvent(type,
+      { touches, targetTouches: touches, changedTouches: [finger], bubbles: true, cancelable: true }));
+    send('touchstart', [finger]);
+    await new Promise((resolve) => requestAnimationFrame(resolve));
+    send('touchend', []);
+    return { name: chosen.name, at: chosen.page };
+  });
+  assert.equal(tapped.error, undefined, tapped.error);
+  await framesPast(3);
+  assert.equal((await walkers()).peopleInfoOpen, true, `a tap at ${tapped.at} on ${tapped.name} opened no card`);
+  assert.equal((await state()).mainCamTargetTransform, tapped.name);
+});
+
+test('without its navigation module the page still plays and says why its neighbours stand', async () => {
+  // A second tab, so the page the other cases use keeps its module.
+  const tab = await browser.newPage();
+  const lines = [];
+  tab.on('console', (message) => lines.push(message.text()));
+  await tab.emulate(phone);
+  await tab.setRequestInterception(true);
+  tab.on('request', (request) => (request.url().endsWith('/recast-navigation.wasm.js') ? request.abort() : request.continue()));
+  try {
+    await tab.goto(address);
+    await tab.waitForFunction(() => window.Module && Module.calledRun && Module._lookabout_frames() > 30,
+      { timeout: 60000 });
+    const w = JSON.parse(await tab.evaluate(() => UTF8ToString(Module._lookabout_walkers())));
+    assert.ok(w.agents > 0, 'no neighbour asked for a place on the surface');
+    assert.equal(w.agentsOnSurface, 0);
+    assert.ok(lines.some((line) => line.includes('the navigation module did not load')), lines.join('\n'));
+    assert.ok(lines.some((line) => line.includes('no navigation module loaded')), lines.join('\n'));
+  } finally {
+    await tab.close();
+  }
+});

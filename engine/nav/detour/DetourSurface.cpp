@@ -29,7 +29,6 @@ namespace {
 // Tiles hold one layer of flat ground, a few where a town has a bridge or a terrace.
 constexpr int LayersPerTile = 4;
 constexpr int QueryNodes = 2048;
-constexpr int RandomCircleTries = 16;
 
 // The library draws in [0, 1); engine::Random gives [0, 1], so the top is nudged down.
 float DrawUnit() {
@@ -46,12 +45,6 @@ int Log2(int v) {
     int bits = 0;
     while ((1 << (bits + 1)) <= v) ++bits;
     return bits;
-}
-
-float Horizontal(const glm::vec3& a, const glm::vec3& b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
 }
 
 glm::vec3 ToVec(const float* v) {
@@ -285,34 +278,6 @@ bool DetourSurface::RandomPoint(glm::vec3& out) const {
         return false;
     out = ToVec(point);
     return true;
-}
-
-bool DetourSurface::RandomPointInCircle(const glm::vec3& center, float radius,
-                                        glm::vec3& out) const {
-    const Impl& s = *_impl;
-    if (!s.query || !(radius > 0.0f)) return false;
-    glm::vec3 start;
-    const float reach = std::max(radius, s.settings.cellSize);
-    if (!Nearest(center, glm::vec3(reach, std::max(reach, s.settings.agentHeight), reach), start) ||
-        Horizontal(start, center) > radius)
-        return false;
-    // Points drawn evenly over the disc and dropped onto the surface; the library's own circle
-    // query picks whole polygons, and a town's polygons are wider than a stroll.
-    const float snap = s.settings.cellSize * 2.0f;
-    const glm::vec3 half(snap, s.settings.agentHeight, snap);
-    for (int i = 0; i < RandomCircleTries; ++i) {
-        const float along = radius * std::sqrt(DrawUnit());
-        const float angle = DrawUnit() * 6.2831853f;
-        const glm::vec3 drawn(center.x + along * std::sin(angle), start.y,
-                              center.z + along * std::cos(angle));
-        glm::vec3 point;
-        if (Nearest(drawn, half, point) && Horizontal(point, center) <= radius &&
-            Horizontal(point, drawn) <= snap) {
-            out = point;
-            return true;
-        }
-    }
-    return false;
 }
 
 bool DetourSurface::Raycast(const glm::vec3& from, const glm::vec3& to, NavHit& hit) const {

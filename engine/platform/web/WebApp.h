@@ -38,6 +38,8 @@ public:
     // For the page's own counters: frames drawn and the mean of their real deltas (ms).
     int FramesRun() const { return _frames; }
     double FirstFrameMs() const { return _firstFrameMs; }
+    // How the picture sits in the page: screen points to CSS pixels and back.
+    const Letterbox& Layout() const { return _letterbox; }
 
     // Called by the html5 callbacks.
     bool OnTouch(int type, const void* event);
