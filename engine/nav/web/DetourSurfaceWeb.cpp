@@ -157,8 +157,8 @@ namespace engine::detour {
 namespace {
 
 // Must match AgentFloats of recast-bridge.mjs: active, walking, move state, position (3),
-// velocity (3), remaining distance.
-constexpr int AgentFloats = 10;
+// velocity (3), remaining distance, company (others near enough to steer round).
+constexpr int AgentFloats = 11;
 
 std::string TakeText(char* text) {
     std::string message = text ? text : "";
@@ -492,6 +492,11 @@ MoveState DetourSurface::AgentMoveState(int index) const {
 float DetourSurface::AgentRemainingDistance(int index) const {
     const float* agent = _impl->Agent(index);
     return agent ? agent[9] : 0.0f;
+}
+
+bool DetourSurface::AgentHasCompany(int index) const {
+    const float* agent = _impl->Agent(index);
+    return agent && agent[10] != 0.0f;
 }
 
 int DetourSurface::CrowdCapacity() const {

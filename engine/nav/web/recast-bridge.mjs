@@ -15,7 +15,7 @@ const ScratchBytes = 1 << 20;
 const AvoidanceLevels = [[5, 2, 1], [5, 2, 2], [7, 2, 3], [7, 3, 3]];
 // Floats per agent in a crowd snapshot: active, walking, target state, position, velocity,
 // remaining distance.
-export const AgentFloats = 10;
+export const AgentFloats = 11;
 
 // The target states the C++ side tells apart: 0 none, 1 pending, 2 following, 3 failed.
 function MoveStateOf(R, targetState) {
@@ -604,7 +604,7 @@ export class NavBridge {
   }
 
   // Writes the agent's AgentFloats numbers at out[0..]: active, walking, move state, position,
-  // velocity, remaining distance.
+  // velocity, remaining distance, whether others are near enough to steer round.
   readAgent(s, index, out, at) {
     const R = this.R;
     const agent = this.agent(s, index);
@@ -621,6 +621,7 @@ export class NavBridge {
       out[at + 6 + k] = agent.get_vel(k);
     }
     out[at + 9] = this.remaining(agent, targetState, out, at + 3);
+    out[at + 10] = agent.get_nneis() > 0 ? 1 : 0;
   }
 
   // Along the corners of the path the crowd follows, then straight to its end. Where the
