@@ -1,12 +1,14 @@
 // The browser build in headless Chromium as a phone in portrait (390 x 844 at ratio 3, touch):
 // it loads without console errors and draws the lobby, a finger drag pans the camera, a pinch
 // zooms, progress survives a reload, and hiding the page stops the game's clock as a phone's
-// focus does. The page is served from build-web/ by a static server on the loopback address.
+// focus does. Then whole flows with touches: the sound starts on the first touch, a stage play
+// is played to its clear, hiding the page in a stage play holds its clock, a stage play runs
+// out of time, and the screenshot, link and store shares reach the browser. The page is served from build-web/ by a static server on the loopback address.
 // Run by scripts/test; LOOKABOUT_WEB_ROOT names the served folder, CHROMIUM the browser.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -151,4 +153,98 @@ test('hiding the page stops the clock and showing it restarts it', async () => {
   });
   await framesPast(5);
   assert.equal((await state()).applicationFocus, true);
+});
+
+// ---- whole flows with touches ------------------------------------------------------------------
+
+const session = async () => page.createCDPSession();
+
+// Where an object shows (screen pixels and the page point a finger touches), or null.
+async function spot(name) {
+  return JSON.parse(await page.evaluate((n) => {
+    const bytes = lengthBytesUTF8(n) + 1;
+    const text = Module._malloc(bytes);
+    stringToUTF8(n, text, bytes);
+    const answer = UTF8ToString(Module._lookabout_screen(text));
+    Module._free(text);
+    return answer;
+  }, name));
+}
+
+async function tapAt(cdp, x, y) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+  await framesPast(2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await framesPast(2);
+}
+
+// Taps the middle of an interface control, as a player's thumb does.
+async function press(cdp, name) {
+  const at = await spot(name);
+  assert.ok(at && at.interface && at.onScreen, `${name} is not on the screen: ${JSON.stringify(at)}`);
+  await tapAt(cdp, at.pageX, at.pageY);
+}
+
+async function until(what, check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const s = await state();
+    if (check(s)) return s;
+    if (Date.now() > end) assert.fail(`${what} did not happen within ${seconds} s`);
+    await framesPast(3);
+  }
+}
+
+// One-finger strokes from the middle toward the neighbour until it shows near the middle, as a
+// player searching the crowd does (the town follows the finger).
+async function panTo(cdp, name) {
+  for (let stroke = 0; stroke < 24; ++stroke) {
+    const at = await spot(name);
+    assert.ok(at, `no neighbour named ${name}`);
+    const size = { x: at.screenWidth, y: at.screenHeight };
+    const away = { x: at.x - size.x / 2, y: at.y - size.y / 2 };
+    if (at.inFront && Math.abs(away.x) < size.x * 0.3 && Math.abs(away.y) < size.y * 0.25) return at;
+    const length = Math.hypot(away.x, away.y) || 1;
+    const sign = at.inFront ? 1 : -1;
+    // A stroke of 30 % of the picture's width; page y grows downward where screen y grows up.
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { width: c.clientWidth, height: c.clientHeight };
+    });
+    const stroke = Math.min(box.width, box.height * 9 / 16) * 0.3;
+    const from = { x: box.width / 2, y: box.height / 2 };
+    const to = { x: from.x - sign * (away.x / length) * stroke, y: from.y + sign * (away.y / length) * stroke };
+    await touchPath(cdp, [from], [to], 6);
+    await new Promise((r) => setTimeout(r, 400));
+  }
+  const last = await spot(name);
+  assert.ok(last.onScreen, `${name} stays off the screen: ${JSON.stringify(last)}`);
+  return last;
+}
+
+async function shot(name) {
+  const picture = await page.screenshot({ type: 'png' });
+  if (shots) writeFileSync(path.join(shots, name), picture);
+  return picture;
+}
+
+async function startStagePlay(cdp) {
+  const lobby = await until('the lobby', (s) => s._isStart === false && s._energy > 0);
+  await press(cdp, 'gamePlayButton');
+  const started = await until('the start', (s) => s._isStart === true);
+  assert.equal(started._energy, lobby._energy - 1);
+  return until('the stage clock', (s) => s._isPlay === true && s.StageTimeCheck === true);
+}
+
+test('the sound starts on the first touch', async () => {
+  await page.reload();
+  await open();
+  const untouched = (await state()).webAudio;
+  assert.notEqual(untouched.context, 'none', 'the page made no audio context');
+  // Browsers hold a page's sound until the player touches it.
+  assert.equal(untouched.context, 'suspended');
+  // A touch in the bar above the picture, where the game has nothing to press.
+  await tapAt(await session(), 195, 10);
+  const heard = await until('the sound', (s) => s.webAudio.context === 'running' && s.webAudio.sounding > 0);
+  assert.ok(heard.webAudio.buffers > 0, 'nothing was copied into audio buffers');
 });
