@@ -57,18 +57,23 @@ async function touchPath(session, from, to, steps = 12) {
   await framesPast(2);
 }
 
-before(async () => {
-  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', root],
-    { stdio: 'ignore' });
+// Headless Chromium on a profile of its own, as on a first visit.
+function launchBrowser() {
   const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu',
     '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
     '--disable-sync', `--user-data-dir=${mkdtempSync(path.join(tmpdir(), 'lookabout-chromium-'))}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true, args });
+  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+}
+
+before(async () => {
+  server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', root],
+    { stdio: 'ignore' });
+  browser = await launchBrowser();
   page = await browser.newPage();
   page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
   page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  if (process.env.LOOKABOUT_WEB_CONSOLE) page.on('console', (message) => console.log(`page: ${message.text()}`));
   await page.emulate(phone);
   for (let tries = 0; tries < 50; ++tries) {
     try { await page.goto(address); break; } catch { await new Promise((r) => setTimeout(r, 100)); }
@@ -171,18 +176,21 @@ async function spot(name) {
   }, name));
 }
 
-async function tapAt(cdp, x, y) {
+// `settle`: waits for frames after the finger lifts (not when the tap sends the page away).
+async function tapAt(cdp, x, y, settle = true) {
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
   await framesPast(2);
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await framesPast(2);
+  if (settle) await framesPast(2);
 }
 
-// Taps the middle of an interface control, as a player's thumb does.
-async function press(cdp, name) {
+// Taps the middle of an interface control, as a player's thumb does, once what opened it has
+// settled (popups scale in).
+async function press(cdp, name, settle = true) {
+  await new Promise((r) => setTimeout(r, 800));
   const at = await spot(name);
   assert.ok(at && at.interface && at.onScreen, `${name} is not on the screen: ${JSON.stringify(at)}`);
-  await tapAt(cdp, at.pageX, at.pageY);
+  await tapAt(cdp, at.pageX, at.pageY, settle);
 }
 
 async function until(what, check, seconds = 20) {
@@ -190,7 +198,11 @@ async function until(what, check, seconds = 20) {
   for (;;) {
     const s = await state();
     if (check(s)) return s;
-    if (Date.now() > end) assert.fail(`${what} did not happen within ${seconds} s`);
+    if (Date.now() > end) {
+      const shown = ['_isStart', '_isPlay', 'StageTimeCheck', 'stageTimeLeft', 'correct', 'pickPanel',
+        'gameClearPopup', 'gameContinuePopup', 'gameDefeatPopup'].map((k) => `${k} ${JSON.stringify(s[k])}`);
+      assert.fail(`${what} did not happen within ${seconds} s (${shown.join(', ')})`);
+    }
     await framesPast(3);
   }
 }
@@ -222,8 +234,10 @@ async function panTo(cdp, name) {
   return last;
 }
 
+// A screenshot at the phone's size in CSS pixels (a third of its device pixels), for the README.
 async function shot(name) {
-  const picture = await page.screenshot({ type: 'png' });
+  const { width, height } = phone.viewport;
+  const picture = await page.screenshot({ type: 'png', clip: { x: 0, y: 0, width, height, scale: 1 / 3 } });
   if (shots) writeFileSync(path.join(shots, name), picture);
   return picture;
 }
@@ -237,14 +251,168 @@ async function startStagePlay(cdp) {
 }
 
 test('the sound starts on the first touch', async () => {
-  await page.reload();
-  await open();
-  const untouched = (await state()).webAudio;
-  assert.notEqual(untouched.context, 'none', 'the page made no audio context');
-  // Browsers hold a page's sound until the player touches it.
-  assert.equal(untouched.context, 'suspended');
-  // A touch in the bar above the picture, where the game has nothing to press.
-  await tapAt(await session(), 195, 10);
-  const heard = await until('the sound', (s) => s.webAudio.context === 'running' && s.webAudio.sounding > 0);
-  assert.ok(heard.webAudio.buffers > 0, 'nothing was copied into audio buffers');
+  // A browser of its own: once a page of this address has been touched, Chromium lets its
+  // sound start untouched.
+  const other = await launchBrowser();
+  const fresh = await other.newPage();
+  await fresh.emulate(phone);
+  const audio = async () => JSON.parse(await fresh.evaluate(() => UTF8ToString(Module._lookabout_state()))).webAudio;
+  try {
+    await fresh.goto(address);
+    await fresh.waitForFunction(() => window.Module && Module.calledRun && Module._lookabout_frames() > 30,
+      { timeout: 60000 });
+    // Browsers hold a page's sound until the player touches it.
+    assert.equal((await audio()).context, 'suspended');
+    // A touch in the bar above the picture, where the game has nothing to press.
+    const cdp = await fresh.createCDPSession();
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 10, id: 0 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await fresh.waitForFunction(() => {
+      const sound = JSON.parse(UTF8ToString(Module._lookabout_state())).webAudio;
+      return sound.context === 'running' && sound.sounding > 0;
+    }, { timeout: 30000 });
+    assert.ok((await audio()).buffers > 0, 'nothing was copied into audio buffers');
+  } finally {
+    await other.close();
+  }
+});
+
+async function frameTimes(reset) {
+  return JSON.parse(await page.evaluate((r) => UTF8ToString(Module._lookabout_frame_times(r)), reset ? 1 : 0));
+}
+
+// Finds each target by touch while it can: a neighbour that shows among those on the screen is
+// tapped and picked. The number found.
+async function findTargets(cdp, targets) {
+  for (let found = 0; found < targets.length; ++found) {
+    const name = targets[found];
+    const at = await panTo(cdp, name);
+    if (!(await state()).peopleOnScreen.includes(name)) {
+      console.log(`${name} cannot be found by touch: this build's town does not show it`);
+      return found;
+    }
+    await tapAt(cdp, at.pageX, at.pageY);
+    await until(`the pick panel for ${name}`, (s) => s.pickPanel === true && s.selectedPeople === name);
+    await press(cdp, 'pickButton');
+    await until(`${name} counted`, (s) => s.correct === found + 1);
+    // The icon lands and the camera flies back before the next search.
+    await new Promise((r) => setTimeout(r, 1500));
+  }
+  return targets.length;
+}
+
+test('a stage play is played by touch to its result', async () => {
+  const cdp = await session();
+  const playing = await startStagePlay(cdp);
+  assert.equal(playing.targetPeople.length, 3);
+  await frameTimes(true);
+  await shot('web-stage.png');
+  const found = await findTargets(cdp, playing.targetPeople);
+  if (found === playing.targetPeople.length) {
+    const cleared = await until('the clear popup', (s) => s.gameClearPopup === true);
+    assert.equal(cleared.StageTimeCheck, false);
+    await shot('web-result.png');
+    await press(cdp, 'getClearRewardButton');
+    const paid = await until('the reward', (s) => s._isStart === false);
+    assert.equal(paid._gold, cleared._gold + cleared.clearReward);
+    return;
+  }
+  // The clock runs out: the continue is offered for three seconds, then the stage play is lost.
+  const offered = await until('the continue offer', (s) => s.gameContinuePopup === true, 45);
+  assert.equal(offered.StageTimeCheck, false);
+  assert.equal(offered.correct, found);
+  const times = await frameTimes(false);
+  console.log(`stage play in the page: ${times.frames} frames, ${times.meanIntervalMs.toFixed(2)} ms apart, ` +
+    `the game's own work ${times.meanWorkMs.toFixed(2)} ms a frame (95 % within ${times.work95Ms} ms, worst ${times.worstWorkMs.toFixed(1)} ms)`);
+  await shot('web-result.png');
+  await until('the defeat popup', (s) => s.gameDefeatPopup === true, 15);
+  await press(cdp, 'goToLobbyButton');
+  const lobby = await until('the lobby', (s) => s._isStart === false && s.gameDefeatPopup === false);
+  assert.deepEqual(lobby.targetPeople, []);
+});
+
+test('hiding the page during a stage play holds its clock', async () => {
+  const cdp = await session();
+  await startStagePlay(cdp);
+  await new Promise((r) => setTimeout(r, 1000));
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const shown = Date.now();
+  const before = await state();
+  await setHidden(true);
+  const hiddenAt = Date.now();
+  const away = await state();
+  assert.equal(away.applicationFocus, false);
+  assert.notEqual(away.webAudio.context, 'running', 'the sound plays on in a hidden page');
+  await new Promise((r) => setTimeout(r, 2000));
+  // No frame runs while hidden: the clock shown stands where it was.
+  const still = await state();
+  assert.equal(still.stageTimerText, away.stageTimerText);
+  assert.equal(still.StageTimeCheck, true);
+  await setHidden(false);
+  const backAt = Date.now();
+  await framesPast(3);
+  const back = await until('the clock going again', (s) => s.stageTimeLeft < before.stageTimeLeft);
+  const visibleSeconds = (hiddenAt - shown + Date.now() - backAt) / 1000;
+  assert.equal(back.applicationFocus, true);
+  // The two seconds away are credited back: the clock lost only the time the page showed.
+  const lost = before.stageTimeLeft - back.stageTimeLeft;
+  assert.ok(lost > 0 && lost <= visibleSeconds + 0.25,
+    `the clock lost ${lost.toFixed(2)} s while the page showed for ${visibleSeconds.toFixed(2)} s`);
+  await press(cdp, 'gameOptionButton');
+  await new Promise((r) => setTimeout(r, 600));
+  await press(cdp, 'giveUpButton');
+  await until('the defeat popup', (s) => s.gameDefeatPopup === true);
+  await press(cdp, 'goToLobbyButton');
+  await until('the lobby', (s) => s._isStart === false && s.gameDefeatPopup === false);
+});
+
+test('a screenshot is shared as a PNG download and the link opens in a new tab', async () => {
+  const cdp = await session();
+  await until('the lobby', (s) => s._isStart === false);
+  const downloads = mkdtempSync(path.join(tmpdir(), 'lookabout-downloads-'));
+  const browserSession = await browser.target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+
+  await press(cdp, 'screenShotButton');
+  await press(cdp, 'screenShotShutterButton');
+  await press(cdp, 'shareScreenShotButton');
+  const shared = await page.waitForFunction(() => (window.lookaboutShares || []).find((x) => x.kind === 'picture'),
+    { timeout: 20000 }).then((h) => h.jsonValue());
+  // Headless Chromium on Linux offers no share sheet for files: the picture is a download.
+  assert.equal(shared.via, 'download');
+  const end = Date.now() + 20000;
+  while (!readdirSync(downloads).includes(shared.name) && Date.now() < end) await new Promise((r) => setTimeout(r, 200));
+  const png = readFileSync(path.join(downloads, shared.name));
+  assert.equal(png.length, shared.bytes);
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  // The picture is the whole drawn frame: the picture's pixels inside the bars, 9:16.
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+  const canvas = await page.evaluate(() => ({ w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
+  assert.equal(width, canvas.w);
+  assert.equal(height, Math.round(canvas.w * 16 / 9));
+  await press(cdp, 'cancleButton');
+  await until('the lobby again', (s) => s._isStart === false);
+
+  const opened = browser.waitForTarget((t) => t.type() === 'page' && t.url() !== 'about:blank' && !t.url().includes('127.0.0.1'),
+    { timeout: 20000 });
+  // The new tab comes to the front and the game's page goes to the background.
+  await press(cdp, 'shareURLButton', false);
+  const tab = await opened;
+  const link = await page.evaluate(() => window.lookaboutShares.filter((x) => x.kind === 'link').pop());
+  assert.ok(link, 'no link share on the page');
+  assert.equal(tab.url(), link.address);
+  assert.deepEqual(await page.evaluate(() => window.lookaboutOpened), [link.address]);
+  const other = await tab.page();
+  // noopener: the store's page cannot reach back into the game's.
+  if (other) {
+    assert.equal(await other.evaluate(() => window.opener), null);
+    await other.close();
+  }
+  await page.bringToFront();
+  await framesPast(5);
+  assert.equal((await state()).applicationFocus, true);
 });

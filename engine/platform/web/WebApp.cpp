@@ -2,6 +2,7 @@
 #include "engine/platform/web/WebApp.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/render/gl/GlApi.h"
 
 #include <emscripten.h>
@@ -98,6 +99,8 @@ void WebApp::UpdateLayout() {
     if (window == _letterbox.windowSize && drawable == _letterbox.drawableSize) return;
     emscripten_set_canvas_element_size(kCanvas, drawable.x, drawable.y);
     _letterbox = Letterbox::Fit(window, drawable);
+    // Touches arrive in the picture's pixels, so the game's screen is the picture as drawn.
+    Screen::SetSize(_letterbox.picture.width, _letterbox.picture.height);
     _renderer->SetFramebufferLayout(_letterbox.drawableSize, _letterbox.picture);
 }
 
