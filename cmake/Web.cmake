@@ -30,7 +30,7 @@ file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engin
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
     "/engine/(platform/sdl|platform/notify/dbus|platform/share/sdl|audio/sdl)/")
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-    "/engine/render/gl/(GlSurface|OffscreenGl|ScriptCapture|GlTextAtlas)\\.cpp$")
+    "/engine/render/gl/(GlSurface|OffscreenGl|ScriptCapture|TtfGlyphRasterizer)\\.cpp$")
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/engine/prefs/SqlitePreferenceStore\\.cpp$")
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/engine/nav/detour/")
 # Web backends are found by the glob above (engine/*/web/).
