@@ -370,7 +370,7 @@ test('hiding the page during a stage play holds its clock', async () => {
   await until('the lobby', (s) => s._isStart === false && s.gameDefeatPopup === false);
 });
 
-test('a screenshot is shared as a PNG download and the link opens in a new tab', async () => {
+test('a screenshot goes to the share sheet or downloads as a PNG, and the link opens in a new tab', async () => {
   const cdp = await session();
   await until('the lobby', (s) => s._isStart === false);
   const downloads = mkdtempSync(path.join(tmpdir(), 'lookabout-downloads-'));
@@ -394,6 +394,23 @@ test('a screenshot is shared as a PNG download and the link opens in a new tab',
   const canvas = await page.evaluate(() => ({ w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
   assert.equal(width, canvas.w);
   assert.equal(height, Math.round(canvas.w * 16 / 9));
+  // A phone's browser that takes files gets the picture on its own share sheet instead.
+  await page.evaluate(() => {
+    window.sharedOffers = [];
+    navigator.canShare = (offer) => Array.isArray(offer.files) && offer.files.every((f) => f instanceof File);
+    navigator.share = (offer) => {
+      window.sharedOffers.push({ title: offer.title, text: offer.text, files: offer.files.map((f) => ({ name: f.name, type: f.type, size: f.size })) });
+      return Promise.resolve();
+    };
+  });
+  await press(cdp, 'screenShotShutterButton');
+  await press(cdp, 'shareScreenShotButton');
+  const viaSheet = await page.waitForFunction(() => window.lookaboutShares.find((x) => x.via === 'share'),
+    { timeout: 20000 }).then((h) => h.jsonValue());
+  const [offer] = await page.evaluate(() => window.sharedOffers);
+  assert.deepEqual(offer.files, [{ name: viaSheet.name, type: 'image/png', size: viaSheet.bytes }]);
+  assert.equal(offer.title, shared.subject);
+  assert.equal(readdirSync(downloads).length, 1, 'the share sheet\'s picture was downloaded as well');
   await press(cdp, 'cancleButton');
   await until('the lobby again', (s) => s._isStart === false);
 
