@@ -58,10 +58,12 @@ async function touchPath(session, from, to, steps = 12) {
 }
 
 // Headless Chromium on a profile of its own, as on a first visit.
-function launchBrowser() {
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu',
+function launchBrowser(extra = []) {
+  const args = [...extra, '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu',
     '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', `--user-data-dir=${mkdtempSync(path.join(tmpdir(), 'lookabout-chromium-'))}`];
+    '--disable-sync', `--user-data-dir=${mkdtempSync(path.join(tmpdir(), 'lookabout-chromium-'))}`,
+    // The store page a share opens stays unreached: no name resolves but the loopback address.
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
 }
@@ -251,26 +253,33 @@ async function startStagePlay(cdp) {
 }
 
 test('the sound starts on the first touch', async () => {
-  // A browser of its own: once a page of this address has been touched, Chromium lets its
-  // sound start untouched.
-  const other = await launchBrowser();
+  // A browser of its own, on a phone's rule for sound: none until the page is touched. (A desktop
+  // Chromium lets a page it has seen touched before start its sound untouched.)
+  const other = await launchBrowser(['--autoplay-policy=document-user-activation-required']);
   const fresh = await other.newPage();
   await fresh.emulate(phone);
-  const audio = async () => JSON.parse(await fresh.evaluate(() => UTF8ToString(Module._lookabout_state()))).webAudio;
+  const cdp = await fresh.createCDPSession();
+  // Read without a user gesture, which puppeteer's own evaluate would lend the page.
+  const read = async (expression) => (await cdp.send('Runtime.evaluate',
+    { expression, returnByValue: true, userGesture: false })).result.value;
+  const audio = async () => JSON.parse(await read('UTF8ToString(Module._lookabout_state())')).webAudio;
+  const waitFor = async (expression, what) => {
+    const end = Date.now() + 60000;
+    while (!(await read(expression))) {
+      if (Date.now() > end) assert.fail(`${what} did not happen within 60 s`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  };
   try {
     await fresh.goto(address);
-    await fresh.waitForFunction(() => window.Module && Module.calledRun && Module._lookabout_frames() > 30,
-      { timeout: 60000 });
+    await waitFor('!!(window.Module && Module.calledRun && Module._lookabout_frames() > 30)', 'the start');
     // Browsers hold a page's sound until the player touches it.
     assert.equal((await audio()).context, 'suspended');
     // A touch in the bar above the picture, where the game has nothing to press.
-    const cdp = await fresh.createCDPSession();
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 10, id: 0 }] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await fresh.waitForFunction(() => {
-      const sound = JSON.parse(UTF8ToString(Module._lookabout_state())).webAudio;
-      return sound.context === 'running' && sound.sounding > 0;
-    }, { timeout: 30000 });
+    await waitFor(`(() => { const s = JSON.parse(UTF8ToString(Module._lookabout_state())).webAudio;
+      return s.context === 'running' && s.sounding > 0; })()`, 'the sound');
     assert.ok((await audio()).buffers > 0, 'nothing was copied into audio buffers');
   } finally {
     await other.close();
