@@ -27,7 +27,7 @@ file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engin
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
     "/engine/(platform/sdl|platform/notify/dbus|platform/share/sdl|audio/sdl)/")
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
-    "/engine/render/gl/(GlSurface|OffscreenGl|ScriptCapture|GlTextAtlas)\\.cpp$")
+    "/engine/render/gl/(GlSurface|OffscreenGl|ScriptCapture|TtfGlyphRasterizer)\\.cpp$")
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/engine/prefs/SqlitePreferenceStore\\.cpp$")
 # The Detour backend itself stays out; its sampling, built on any backend's queries, comes in.
 list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX
@@ -46,7 +46,7 @@ set_target_properties(lookabout PROPERTIES OUTPUT_NAME index SUFFIX ".html")
 target_link_libraries(lookabout PRIVATE lookabout_game)
 target_link_options(lookabout PRIVATE
     -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0
-    -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,addRunDependency,removeRunDependency] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_lookabout_state,_lookabout_walkers,_lookabout_frames,_lookabout_first_frame_ms]
+    -sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,addRunDependency,removeRunDependency] -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_lookabout_state,_lookabout_walkers,_lookabout_screen,_lookabout_frames,_lookabout_first_frame_ms,_lookabout_frame_times]
     --shell-file ${CMAKE_SOURCE_DIR}/app/web/shell.html
     --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets)
 set_property(TARGET lookabout APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/app/web/shell.html)

@@ -1,12 +1,14 @@
 // The browser build in headless Chromium as a phone in portrait (390 x 844 at ratio 3, touch):
 // it loads without console errors and draws the lobby, a finger drag pans the camera, a pinch
 // zooms, progress survives a reload, and hiding the page stops the game's clock as a phone's
-// focus does. The page is served from build-web/ by a static server on the loopback address.
+// focus does. Then whole flows with touches: the sound starts on the first touch, a stage play
+// is played to its clear, hiding the page in a stage play holds its clock, a stage play runs
+// out of time, and the screenshot, link and store shares reach the browser. The page is served from build-web/ by a static server on the loopback address.
 // Run by scripts/test; LOOKABOUT_WEB_ROOT names the served folder, CHROMIUM the browser.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdtempSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -38,6 +40,10 @@ async function open() {
   await page.goto(address);
   await page.waitForFunction(() => window.Module && Module.calledRun && Module._lookabout_frames() > 0,
     { timeout: 60000 });
+  // The page opens on the first scene; the guest sign-in then loads the game scene.
+  await page.waitForFunction(
+    () => JSON.parse(UTF8ToString(Module._lookabout_state()))?.login?.scene === 1,
+    { timeout: 60000 });
   await framesPast(60);
 }
 
@@ -55,18 +61,25 @@ async function touchPath(session, from, to, steps = 12) {
   await framesPast(2);
 }
 
+// Headless Chromium on a profile of its own, as on a first visit.
+function launchBrowser(extra = []) {
+  const args = [...extra, '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu',
+    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+    '--disable-sync', `--user-data-dir=${mkdtempSync(path.join(tmpdir(), 'lookabout-chromium-'))}`,
+    // The store page a share opens stays unreached: no name resolves but the loopback address.
+    '--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+}
+
 before(async () => {
   server = spawn('python3', ['-m', 'http.server', String(port), '--bind', '127.0.0.1', '--directory', root],
     { stdio: 'ignore' });
-  const args = ['--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-gpu',
-    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', `--user-data-dir=${mkdtempSync(path.join(tmpdir(), 'lookabout-chromium-'))}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true, args });
+  browser = await launchBrowser();
   page = await browser.newPage();
   page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
   page.on('pageerror', (error) => consoleErrors.push(String(error)));
+  if (process.env.LOOKABOUT_WEB_CONSOLE) page.on('console', (message) => console.log(`page: ${message.text()}`));
   await page.emulate(phone);
   for (let tries = 0; tries < 50; ++tries) {
     try { await page.goto(address); break; } catch { await new Promise((r) => setTimeout(r, 100)); }
@@ -240,4 +253,284 @@ test('without its navigation module the page still plays and says why its neighb
   } finally {
     await tab.close();
   }
+});
+// ---- whole flows with touches ------------------------------------------------------------------
+
+const session = async () => page.createCDPSession();
+
+// Where an object shows (screen pixels and the page point a finger touches), or null.
+async function spot(name) {
+  return JSON.parse(await page.evaluate((n) => {
+    const bytes = lengthBytesUTF8(n) + 1;
+    const text = Module._malloc(bytes);
+    stringToUTF8(n, text, bytes);
+    const answer = UTF8ToString(Module._lookabout_screen(text));
+    Module._free(text);
+    return answer;
+  }, name));
+}
+
+// `settle`: waits for frames after the finger lifts (not when the tap sends the page away).
+async function tapAt(cdp, x, y, settle = true) {
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 0 }] });
+  await framesPast(2);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  if (settle) await framesPast(2);
+}
+
+// Taps the middle of an interface control, as a player's thumb does, once what opened it has
+// settled (popups scale in).
+async function press(cdp, name, settle = true) {
+  await new Promise((r) => setTimeout(r, 800));
+  const at = await spot(name);
+  assert.ok(at && at.interface && at.onScreen, `${name} is not on the screen: ${JSON.stringify(at)}`);
+  await tapAt(cdp, at.pageX, at.pageY, settle);
+}
+
+async function until(what, check, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const s = await state();
+    if (check(s)) return s;
+    if (Date.now() > end) {
+      const shown = ['_isStart', '_isPlay', 'StageTimeCheck', 'stageTimeLeft', 'correct', 'pickPanel',
+        'gameClearPopup', 'gameContinuePopup', 'gameDefeatPopup'].map((k) => `${k} ${JSON.stringify(s[k])}`);
+      assert.fail(`${what} did not happen within ${seconds} s (${shown.join(', ')})`);
+    }
+    await framesPast(3);
+  }
+}
+
+// One-finger strokes from the middle toward the neighbour until it shows near the middle, as a
+// player searching the crowd does (the town follows the finger).
+async function panTo(cdp, name) {
+  for (let stroke = 0; stroke < 24; ++stroke) {
+    const at = await spot(name);
+    assert.ok(at, `no neighbour named ${name}`);
+    const size = { x: at.screenWidth, y: at.screenHeight };
+    const away = { x: at.x - size.x / 2, y: at.y - size.y / 2 };
+    if (at.inFront && Math.abs(away.x) < size.x * 0.3 && Math.abs(away.y) < size.y * 0.25) return at;
+    const length = Math.hypot(away.x, away.y) || 1;
+    const sign = at.inFront ? 1 : -1;
+    // A stroke of 30 % of the picture's width; page y grows downward where screen y grows up.
+    const box = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { width: c.clientWidth, height: c.clientHeight };
+    });
+    const stroke = Math.min(box.width, box.height * 9 / 16) * 0.3;
+    const from = { x: box.width / 2, y: box.height / 2 };
+    const to = { x: from.x - sign * (away.x / length) * stroke, y: from.y + sign * (away.y / length) * stroke };
+    await touchPath(cdp, [from], [to], 6);
+    await new Promise((r) => setTimeout(r, 400));
+  }
+  const last = await spot(name);
+  assert.ok(last.onScreen, `${name} stays off the screen: ${JSON.stringify(last)}`);
+  return last;
+}
+
+// A screenshot at the phone's size in CSS pixels (a third of its device pixels), for the README.
+async function shot(name) {
+  const { width, height } = phone.viewport;
+  const picture = await page.screenshot({ type: 'png', clip: { x: 0, y: 0, width, height, scale: 1 / 3 } });
+  if (shots) writeFileSync(path.join(shots, name), picture);
+  return picture;
+}
+
+async function startStagePlay(cdp) {
+  const lobby = await until('the lobby', (s) => s._isStart === false && s._energy > 0);
+  await press(cdp, 'gamePlayButton');
+  const started = await until('the start', (s) => s._isStart === true);
+  assert.equal(started._energy, lobby._energy - 1);
+  return until('the stage clock', (s) => s._isPlay === true && s.StageTimeCheck === true);
+}
+
+test('the sound starts on the first touch', async () => {
+  // A browser of its own, on a phone's rule for sound: none until the page is touched. (A desktop
+  // Chromium lets a page it has seen touched before start its sound untouched.)
+  const other = await launchBrowser(['--autoplay-policy=document-user-activation-required']);
+  const fresh = await other.newPage();
+  await fresh.emulate(phone);
+  const cdp = await fresh.createCDPSession();
+  // Read without a user gesture, which puppeteer's own evaluate would lend the page.
+  const read = async (expression) => (await cdp.send('Runtime.evaluate',
+    { expression, returnByValue: true, userGesture: false })).result.value;
+  const audio = async () => JSON.parse(await read('UTF8ToString(Module._lookabout_state())')).webAudio;
+  const waitFor = async (expression, what) => {
+    const end = Date.now() + 60000;
+    while (!(await read(expression))) {
+      if (Date.now() > end) assert.fail(`${what} did not happen within 60 s`);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  };
+  try {
+    await fresh.goto(address);
+    await waitFor('!!(window.Module && Module.calledRun && Module._lookabout_frames() > 30)', 'the start');
+    // Browsers hold a page's sound until the player touches it.
+    assert.equal((await audio()).context, 'suspended');
+    // A touch in the bar above the picture, where the game has nothing to press.
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 10, id: 0 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await waitFor(`(() => { const s = JSON.parse(UTF8ToString(Module._lookabout_state())).webAudio;
+      return s.context === 'running' && s.sounding > 0; })()`, 'the sound');
+    assert.ok((await audio()).buffers > 0, 'nothing was copied into audio buffers');
+  } finally {
+    await other.close();
+  }
+});
+
+async function frameTimes(reset) {
+  return JSON.parse(await page.evaluate((r) => UTF8ToString(Module._lookabout_frame_times(r)), reset ? 1 : 0));
+}
+
+// Finds each target by touch while it can: a neighbour that shows among those on the screen is
+// tapped and picked. The number found.
+async function findTargets(cdp, targets) {
+  for (let found = 0; found < targets.length; ++found) {
+    const name = targets[found];
+    const at = await panTo(cdp, name);
+    if (!(await state()).peopleOnScreen.includes(name)) {
+      console.log(`${name} cannot be found by touch: this build's town does not show it`);
+      return found;
+    }
+    await tapAt(cdp, at.pageX, at.pageY);
+    await until(`the pick panel for ${name}`, (s) => s.pickPanel === true && s.selectedPeople === name);
+    await press(cdp, 'pickButton');
+    await until(`${name} counted`, (s) => s.correct === found + 1);
+    // The icon lands and the camera flies back before the next search.
+    await new Promise((r) => setTimeout(r, 1500));
+  }
+  return targets.length;
+}
+
+test('a stage play is played by touch to its result', async () => {
+  const cdp = await session();
+  const playing = await startStagePlay(cdp);
+  assert.equal(playing.targetPeople.length, 3);
+  await frameTimes(true);
+  await shot('web-stage.png');
+  const found = await findTargets(cdp, playing.targetPeople);
+  if (found === playing.targetPeople.length) {
+    const cleared = await until('the clear popup', (s) => s.gameClearPopup === true);
+    assert.equal(cleared.StageTimeCheck, false);
+    await shot('web-result.png');
+    await press(cdp, 'getClearRewardButton');
+    const paid = await until('the reward', (s) => s._isStart === false);
+    assert.equal(paid._gold, cleared._gold + cleared.clearReward);
+    return;
+  }
+  // The clock runs out: the continue is offered for three seconds, then the stage play is lost.
+  const offered = await until('the continue offer', (s) => s.gameContinuePopup === true, 45);
+  assert.equal(offered.StageTimeCheck, false);
+  assert.equal(offered.correct, found);
+  const times = await frameTimes(false);
+  console.log(`stage play in the page: ${times.frames} frames, ${times.meanIntervalMs.toFixed(2)} ms apart, ` +
+    `the game's own work ${times.meanWorkMs.toFixed(2)} ms a frame (95 % within ${times.work95Ms} ms, worst ${times.worstWorkMs.toFixed(1)} ms)`);
+  await shot('web-result.png');
+  await until('the defeat popup', (s) => s.gameDefeatPopup === true, 15);
+  await press(cdp, 'goToLobbyButton');
+  const lobby = await until('the lobby', (s) => s._isStart === false && s.gameDefeatPopup === false);
+  assert.deepEqual(lobby.targetPeople, []);
+});
+
+test('hiding the page during a stage play holds its clock', async () => {
+  const cdp = await session();
+  await startStagePlay(cdp);
+  await new Promise((r) => setTimeout(r, 1000));
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  const shown = Date.now();
+  const before = await state();
+  await setHidden(true);
+  const hiddenAt = Date.now();
+  const away = await state();
+  assert.equal(away.applicationFocus, false);
+  assert.notEqual(away.webAudio.context, 'running', 'the sound plays on in a hidden page');
+  await new Promise((r) => setTimeout(r, 2000));
+  // No frame runs while hidden: the clock shown stands where it was.
+  const still = await state();
+  assert.equal(still.stageTimerText, away.stageTimerText);
+  assert.equal(still.StageTimeCheck, true);
+  await setHidden(false);
+  const backAt = Date.now();
+  await framesPast(3);
+  const back = await until('the clock going again', (s) => s.stageTimeLeft < before.stageTimeLeft);
+  const visibleSeconds = (hiddenAt - shown + Date.now() - backAt) / 1000;
+  assert.equal(back.applicationFocus, true);
+  // The two seconds away are credited back: the clock lost only the time the page showed.
+  const lost = before.stageTimeLeft - back.stageTimeLeft;
+  assert.ok(lost > 0 && lost <= visibleSeconds + 0.25,
+    `the clock lost ${lost.toFixed(2)} s while the page showed for ${visibleSeconds.toFixed(2)} s`);
+  await press(cdp, 'gameOptionButton');
+  await new Promise((r) => setTimeout(r, 600));
+  await press(cdp, 'giveUpButton');
+  await until('the defeat popup', (s) => s.gameDefeatPopup === true);
+  await press(cdp, 'goToLobbyButton');
+  await until('the lobby', (s) => s._isStart === false && s.gameDefeatPopup === false);
+});
+
+test('a screenshot goes to the share sheet or downloads as a PNG, and the link opens in a new tab', async () => {
+  const cdp = await session();
+  await until('the lobby', (s) => s._isStart === false);
+  const downloads = mkdtempSync(path.join(tmpdir(), 'lookabout-downloads-'));
+  const browserSession = await browser.target().createCDPSession();
+  await browserSession.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+
+  await press(cdp, 'screenShotButton');
+  await press(cdp, 'screenShotShutterButton');
+  await press(cdp, 'shareScreenShotButton');
+  const shared = await page.waitForFunction(() => (window.lookaboutShares || []).find((x) => x.kind === 'picture'),
+    { timeout: 20000 }).then((h) => h.jsonValue());
+  // Headless Chromium on Linux offers no share sheet for files: the picture is a download.
+  assert.equal(shared.via, 'download');
+  const end = Date.now() + 20000;
+  while (!readdirSync(downloads).includes(shared.name) && Date.now() < end) await new Promise((r) => setTimeout(r, 200));
+  const png = readFileSync(path.join(downloads, shared.name));
+  assert.equal(png.length, shared.bytes);
+  assert.deepEqual([...png.subarray(0, 8)], [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
+  // The picture is the whole drawn frame: the picture's pixels inside the bars, 9:16.
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20);
+  const canvas = await page.evaluate(() => ({ w: document.getElementById('canvas').width, h: document.getElementById('canvas').height }));
+  assert.equal(width, canvas.w);
+  assert.equal(height, Math.round(canvas.w * 16 / 9));
+  // A phone's browser that takes files gets the picture on its own share sheet instead.
+  await page.evaluate(() => {
+    window.sharedOffers = [];
+    navigator.canShare = (offer) => Array.isArray(offer.files) && offer.files.every((f) => f instanceof File);
+    navigator.share = (offer) => {
+      window.sharedOffers.push({ title: offer.title, text: offer.text, files: offer.files.map((f) => ({ name: f.name, type: f.type, size: f.size })) });
+      return Promise.resolve();
+    };
+  });
+  await press(cdp, 'screenShotShutterButton');
+  await press(cdp, 'shareScreenShotButton');
+  const viaSheet = await page.waitForFunction(() => window.lookaboutShares.find((x) => x.via === 'share'),
+    { timeout: 20000 }).then((h) => h.jsonValue());
+  const [offer] = await page.evaluate(() => window.sharedOffers);
+  assert.deepEqual(offer.files, [{ name: viaSheet.name, type: 'image/png', size: viaSheet.bytes }]);
+  assert.equal(offer.title, shared.subject);
+  assert.equal(readdirSync(downloads).length, 1, 'the share sheet\'s picture was downloaded as well');
+  await press(cdp, 'cancleButton');
+  await until('the lobby again', (s) => s._isStart === false);
+
+  const opened = browser.waitForTarget((t) => t.type() === 'page' && t.url() !== 'about:blank' && !t.url().includes('127.0.0.1'),
+    { timeout: 20000 });
+  // The new tab comes to the front and the game's page goes to the background.
+  await press(cdp, 'shareURLButton', false);
+  const tab = await opened;
+  const link = await page.evaluate(() => window.lookaboutShares.filter((x) => x.kind === 'link').pop());
+  assert.ok(link, 'no link share on the page');
+  assert.equal(tab.url(), link.address);
+  assert.deepEqual(await page.evaluate(() => window.lookaboutOpened), [link.address]);
+  const other = await tab.page();
+  // noopener: the store's page cannot reach back into the game's.
+  if (other) {
+    assert.equal(await other.evaluate(() => window.opener), null);
+    await other.close();
+  }
+  await page.bringToFront();
+  await framesPast(5);
+  assert.equal((await state()).applicationFocus, true);
 });

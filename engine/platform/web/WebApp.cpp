@@ -2,6 +2,7 @@
 #include "engine/platform/web/WebApp.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/render/gl/GlApi.h"
 
 #include <emscripten.h>
@@ -98,6 +99,8 @@ void WebApp::UpdateLayout() {
     if (window == _letterbox.windowSize && drawable == _letterbox.drawableSize) return;
     emscripten_set_canvas_element_size(kCanvas, drawable.x, drawable.y);
     _letterbox = Letterbox::Fit(window, drawable);
+    // Touches arrive in the picture's pixels, so the game's screen is the picture as drawn.
+    Screen::SetSize(_letterbox.picture.width, _letterbox.picture.height);
     _renderer->SetFramebufferLayout(_letterbox.drawableSize, _letterbox.picture);
 }
 
@@ -202,12 +205,45 @@ void WebApp::Step() {
     const double now = emscripten_get_now();
     // A long stall (a tab in the background, a debugger) counts as one ordinary frame.
     const float delta = std::clamp(static_cast<float>((now - _last) / 1000.0), 0.0f, 0.1f);
+    const double interval = now - _last;
     _last = now;
     if (_step)
         _step(delta);
     else
         _loop->RunFrame(delta);
-    if (_frames++ == 0) _firstFrameMs = emscripten_get_now();
+    const double done = emscripten_get_now();
+    if (_frames++ == 0) _firstFrameMs = done;
+    CountFrame(interval, done - now);
+}
+
+void WebApp::CountFrame(double interval, double work) {
+    FrameTally& t = _times;
+    // The first frame after a reset or a time away has no honest interval.
+    if (t.frames > 0) t.intervalSum += interval;
+    ++t.frames;
+    t.workSum += work;
+    t.worstWork = std::max(t.worstWork, work);
+    const auto bucket = static_cast<std::size_t>(std::max(0.0, work / FrameTally::BucketMs));
+    ++t.workBuckets[std::min(bucket, t.workBuckets.size() - 1)];
+}
+
+WebApp::FrameTimes WebApp::MeasuredFrameTimes() const {
+    const FrameTally& t = _times;
+    FrameTimes out;
+    out.frames = t.frames;
+    if (t.frames == 0) return out;
+    out.meanIntervalMs = t.frames > 1 ? t.intervalSum / (t.frames - 1) : 0.0;
+    out.meanWorkMs = t.workSum / t.frames;
+    out.worstWorkMs = t.worstWork;
+    int seen = 0;
+    for (std::size_t i = 0; i < t.workBuckets.size(); ++i) {
+        seen += t.workBuckets[i];
+        if (seen * 100 >= t.frames * 95) {
+            out.work95Ms = static_cast<double>(i + 1) * FrameTally::BucketMs;
+            break;
+        }
+    }
+    return out;
 }
 
 }  // namespace engine
