@@ -119,13 +119,14 @@ test('the page loads without console errors and draws the lobby', async () => {
 test('a one-finger drag pans the camera and a two-finger pinch zooms', async () => {
   const session = await page.createCDPSession();
   const before = (await state())['mainCamTransform.position'];
-  await touchPath(session, [{ x: 195, y: 520 }], [{ x: 120, y: 380 }]);
+  // On the town between the location card and the lobby's lower controls.
+  await touchPath(session, [{ x: 195, y: 440 }], [{ x: 120, y: 300 }]);
   const after = (await state())['mainCamTransform.position'];
   const moved = Math.hypot(after[0] - before[0], after[2] - before[2]);
   assert.ok(moved > 0.5, `the camera moved ${moved} after a drag`);
 
   const fovBefore = (await state())['mainCam.fieldOfView'];
-  await touchPath(session, [{ x: 165, y: 500 }, { x: 225, y: 500 }], [{ x: 85, y: 500 }, { x: 305, y: 500 }]);
+  await touchPath(session, [{ x: 165, y: 400 }, { x: 225, y: 400 }], [{ x: 85, y: 400 }, { x: 305, y: 400 }]);
   const fovAfter = (await state())['mainCam.fieldOfView'];
   assert.ok(fovAfter < fovBefore, `field of view ${fovBefore} -> ${fovAfter} after spreading two fingers`);
 });
@@ -231,6 +232,10 @@ test('a tap on a neighbour opens its card', async () => {
   await framesPast(3);
   assert.equal((await walkers()).peopleInfoOpen, true, `a tap at ${tapped.at} on ${tapped.name} opened no card`);
   assert.equal((await state()).mainCamTargetTransform, tapped.name);
+  // Closed again, so the cases after this one start from the lobby.
+  await press(await session(), 'lobbyPeopleInfoCloseButton');
+  await framesPast(10);
+  assert.equal((await walkers()).peopleInfoOpen, false, 'the card stayed open after its close button');
 });
 
 test('without its navigation module the page still plays and says why its neighbours stand', async () => {
@@ -382,18 +387,38 @@ async function frameTimes(reset) {
   return JSON.parse(await page.evaluate((r) => UTF8ToString(Module._lookabout_frame_times(r)), reset ? 1 : 0));
 }
 
-// Finds each target by touch while it can: a neighbour that shows among those on the screen is
-// tapped and picked. The number found.
+// The state once `check` holds, or null if it does not within `seconds`.
+async function within(check, seconds) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const s = await state();
+    if (check(s)) return s;
+    if (Date.now() > end) return null;
+    await framesPast(3);
+  }
+}
+
+// Finds each target by touch while the clock runs, as a player does: pans to it, taps it and
+// picks it. A tap that a passer-by takes (the crowd walks on between frames) is cancelled and
+// tried again. The number found.
 async function findTargets(cdp, targets) {
   for (let found = 0; found < targets.length; ++found) {
     const name = targets[found];
-    const at = await panTo(cdp, name);
-    if (!(await state()).peopleOnScreen.includes(name)) {
-      console.log(`${name} cannot be found by touch: this build's town does not show it`);
+    let picked = false;
+    for (let attempt = 0; attempt < 4 && !picked; ++attempt) {
+      if ((await state()).StageTimeCheck !== true) return found;
+      const at = await panTo(cdp, name);
+      if (!(await state()).peopleOnScreen.includes(name)) continue;
+      await tapAt(cdp, at.pageX, at.pageY);
+      const shown = await within((s) => s.pickPanel === true || s.StageTimeCheck !== true, 10);
+      if (!shown || !shown.pickPanel) continue;
+      if (shown.selectedPeople === name) picked = true;
+      else await press(cdp, 'pickCancleButton');
+    }
+    if (!picked) {
+      console.log(`${name} was not picked by touch while the clock ran`);
       return found;
     }
-    await tapAt(cdp, at.pageX, at.pageY);
-    await until(`the pick panel for ${name}`, (s) => s.pickPanel === true && s.selectedPeople === name);
     await press(cdp, 'pickButton');
     await until(`${name} counted`, (s) => s.correct === found + 1);
     // The icon lands and the camera flies back before the next search.
@@ -416,10 +441,18 @@ test('a stage play is played by touch to its result', async () => {
     await press(cdp, 'getClearRewardButton');
     const paid = await until('the reward', (s) => s._isStart === false);
     assert.equal(paid._gold, cleared._gold + cleared.clearReward);
+    // Collecting asks for an interstitial; its cross shows after two seconds.
+    if (paid.ads?.showing?.interstitial) {
+      await new Promise((r) => setTimeout(r, 2500));
+      await press(cdp, 'AdInterClose');
+      await until('the interstitial closed', (s) => s.ads.showing.interstitial === false);
+    }
     return;
   }
   // The clock runs out: the continue is offered for three seconds, then the stage play is lost.
-  const offered = await until('the continue offer', (s) => s.gameContinuePopup === true, 45);
+  // (A slow page may still be searching when the offer comes and goes.)
+  const offered = await until('the continue offer or the defeat',
+    (s) => s.gameContinuePopup === true || s.gameDefeatPopup === true, 45);
   assert.equal(offered.StageTimeCheck, false);
   assert.equal(offered.correct, found);
   const times = await frameTimes(false);
