@@ -46,6 +46,15 @@ void BM_TownFrame(benchmark::State& state) {
         walking, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TownFrame)->Arg(80)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// The same frames, always the same hundred of them, for instruction counts that compare.
+BENCHMARK(BM_TownFrame)
+    ->Name("BM_TownFrameCounted")
+    ->Arg(80)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TownSwitch(benchmark::State& state) {
     engine::Runtime runtime;
