@@ -27,11 +27,17 @@ void StartOnFinishedTowns(engine::Runtime& runtime, int neighbours) {
     for (int i = 0; i < 120; ++i) runtime.RunFrame(1.0f / 60.0f);  // everyone on their way
 }
 
+// The timed frames go through here alone, so that an instruction count can be kept to them:
+// valgrind --tool=callgrind --toggle-collect='*TimedTownFrame*' gives Ir per call.
+[[gnu::noinline]] void TimedTownFrame(engine::Runtime& runtime) {
+    runtime.RunFrame(1.0f / 60.0f);
+}
+
 void BM_TownFrame(benchmark::State& state) {
     const int neighbours = static_cast<int>(state.range(0));
     engine::Runtime runtime;
     StartOnFinishedTowns(runtime, neighbours);
-    for (auto _ : state) runtime.RunFrame(1.0f / 60.0f);
+    for (auto _ : state) TimedTownFrame(runtime);
     const auto walking =
         static_cast<double>(engine::NavigationService::Current().AgentsOnSurface());
     state.counters["neighbours"] = walking;
@@ -40,6 +46,15 @@ void BM_TownFrame(benchmark::State& state) {
         walking, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TownFrame)->Arg(80)->Arg(200)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
+// The same frames, always the same hundred of them, for instruction counts that compare.
+BENCHMARK(BM_TownFrame)
+    ->Name("BM_TownFrameCounted")
+    ->Arg(80)
+    ->Arg(200)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(100)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_TownSwitch(benchmark::State& state) {
     engine::Runtime runtime;

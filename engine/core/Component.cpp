@@ -55,6 +55,14 @@ bool Component::IsRoutineRunning(std::string_view name) const {
     return _gameObject->GetScene().Routines().IsRunning(this, name);
 }
 
+void Component::Update() {
+    _gameObject->GetScene().StopUpdating(*this);
+}
+
+void Component::LateUpdate() {
+    _gameObject->GetScene().StopLateUpdating(*this);
+}
+
 Component* Component::CloneInto(GameObject& target) const {
     Log::Warning("a component of '{}' cannot be cloned; the copy '{}' goes without it",
                  _gameObject->Name(), target.Name());

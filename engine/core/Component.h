@@ -61,8 +61,10 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override these leaves the scene's per-frame lists the first
+    // time either is called, so a frame visits only components with work of their own.
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -85,6 +87,8 @@ private:
     // taking it out costs the same however many components the scene holds.
     std::size_t _updateSlot = NoSlot;
     std::size_t _startSlot = NoSlot;
+    std::size_t _updaterSlot = NoSlot;      // among those that may have an Update
+    std::size_t _lateUpdaterSlot = NoSlot;  // among those that may have a LateUpdate
 };
 
 // A component whose copy constructor copies its state; cloning an object tree copies it and then

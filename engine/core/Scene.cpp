@@ -13,6 +13,8 @@ Scene* gCurrent = nullptr;
 
 Scene::Scene() {
     _components.reserve(256);
+    _updaters.reserve(256);
+    _lateUpdaters.reserve(256);
     _pendingStart.reserve(64);
 }
 
@@ -169,6 +171,22 @@ void Scene::ForgetComponent(Component& component) {
     if (component._startSlot != NoSlot) _pendingStart[component._startSlot] = nullptr;
     component._updateSlot = NoSlot;
     component._startSlot = NoSlot;
+    StopUpdating(component);
+    StopLateUpdating(component);
+    _componentsHaveHoles = true;
+}
+
+void Scene::StopUpdating(Component& component) {
+    if (component._updaterSlot == NoSlot) return;
+    _updaters[component._updaterSlot] = nullptr;
+    component._updaterSlot = NoSlot;
+    _componentsHaveHoles = true;
+}
+
+void Scene::StopLateUpdating(Component& component) {
+    if (component._lateUpdaterSlot == NoSlot) return;
+    _lateUpdaters[component._lateUpdaterSlot] = nullptr;
+    component._lateUpdaterSlot = NoSlot;
     _componentsHaveHoles = true;
 }
 
@@ -194,6 +212,10 @@ void Scene::CompactComponentLists() {
     if (!_componentsHaveHoles) return;
     std::erase(_components, nullptr);
     for (std::size_t i = 0; i < _components.size(); ++i) _components[i]->_updateSlot = i;
+    std::erase(_updaters, nullptr);
+    for (std::size_t i = 0; i < _updaters.size(); ++i) _updaters[i]->_updaterSlot = i;
+    std::erase(_lateUpdaters, nullptr);
+    for (std::size_t i = 0; i < _lateUpdaters.size(); ++i) _lateUpdaters[i]->_lateUpdaterSlot = i;
     std::erase(_pendingStart, nullptr);
     for (std::size_t i = 0; i < _pendingStart.size(); ++i) _pendingStart[i]->_startSlot = i;
     _componentsHaveHoles = false;
@@ -258,6 +280,10 @@ void Scene::DisableComponent(Component& component) {
 void Scene::OnComponentAdded(Component& component) {
     component._updateSlot = _components.size();
     _components.push_back(&component);
+    component._updaterSlot = _updaters.size();
+    _updaters.push_back(&component);
+    component._lateUpdaterSlot = _lateUpdaters.size();
+    _lateUpdaters.push_back(&component);
     if (!_live || _lifecycleHold > 0 || !component.GetGameObject().ActiveInHierarchy()) return;
     WakeComponent(component);
     if (component.IsActiveAndEnabled()) EnableComponent(component);
@@ -317,18 +343,18 @@ void Scene::RunStarts() {
 
 void Scene::RunUpdates() {
     _inFrame = true;
-    const std::size_t count = _components.size();
+    const std::size_t count = _updaters.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = _updaters[i];
         if (component && component->_started && component->IsActiveAndEnabled())
             component->Update();
     }
 }
 
 void Scene::RunLateUpdates() {
-    const std::size_t count = _components.size();
+    const std::size_t count = _lateUpdaters.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
+        Component* component = _lateUpdaters[i];
         if (component && component->_started && component->IsActiveAndEnabled())
             component->LateUpdate();
     }

@@ -56,6 +56,9 @@ public:
     const std::vector<Transform*>& Roots() const { return _roots; }
     std::vector<Transform*>& RootList() { return _roots; }
     std::size_t ObjectCount() const { return _objects.size(); }
+    // Entries on the Update and LateUpdate lists the frame walks (holes included until the
+    // frame ends): a component is on each until it is found to have no such work of its own.
+    std::size_t PerFrameEntries() const { return _updaters.size() + _lateUpdaters.size(); }
 
     // ---- life cycle ------------------------------------------------------------------------
     // Runs the creation step of every active object in scene order; the scene is live from then.
@@ -93,6 +96,8 @@ private:
     void OnObjectActivated(GameObject& object);
     void OnObjectDeactivated(GameObject& object);
     void OnComponentAdded(Component& component);
+    void StopUpdating(Component& component);
+    void StopLateUpdating(Component& component);
     void WakeComponent(Component& component);
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
@@ -114,7 +119,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Transform*> _roots;
-    std::vector<Component*> _components;    // update order; null where one was removed
+    std::vector<Component*> _components;  // scene order of adding; null where one was removed
+    // Those of them that override Update or LateUpdate, or have not yet been found not to.
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     std::vector<Component*> _pendingStart;  // enabled and awake, Start not yet run
     std::vector<GameObject*> _destroyQueue;
     std::vector<std::unique_ptr<GameObject>> _departed;  // roots taken down in the batch running

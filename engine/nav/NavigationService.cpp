@@ -18,6 +18,9 @@ namespace {
 
 NavigationService* gCurrent = nullptr;
 
+// Two strollers meeting head-on close this much in about four frames.
+constexpr float ThrongLookMargin = 0.15f;
+
 // Below this speed a neighbour keeps facing the way it faced.
 constexpr float TurnSpeedThreshold = 0.05f;
 
@@ -46,6 +49,17 @@ void FaceVelocity(Transform& transform, const glm::vec3& velocity, float angular
     const float step = std::max(angularSpeed, 0.0f) * deltaTime;
     const float yaw = std::abs(turn) <= step ? target : current + std::copysign(step, turn);
     transform.SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
+
+// In a throng an agent steers round only its nearest few, however many more are in reach: it
+// looks no farther than the farthest of them was, plus what a stroll closes in a few frames, so
+// the crowd's look for company costs the same however dense the town gets; and it samples its
+// way with the next coarser pattern, its choice of way being hemmed in by them anyway.
+void FitToThrong(detour::AgentSetup& setup, float companySpan) {
+    if (companySpan < 0.0f) return;
+    const float reach = std::ceil((companySpan + ThrongLookMargin) * 10.0f) / 10.0f;
+    setup.lookRange = std::max(reach, setup.radius * 3.0f);
+    setup.avoidanceQuality = std::max(setup.avoidanceQuality - 1, 0);
 }
 
 }  // namespace
@@ -247,6 +261,7 @@ void NavigationService::PrepareAgent(NavMeshAgent& agent) {
     setup.avoids =
         walking && backend.AgentHasCompany(agent._crowdIndex) && OnItsTurn(agent, avoidEveryFrames);
     setup.straightens = walking && OnItsTurn(agent, straightenEveryFrames);
+    FitToThrong(setup, backend.AgentCompanySpan(agent._crowdIndex));
     if (setup == agent._applied) return;
     backend.SetAgentSetup(agent._crowdIndex, setup);
     if (setup.maxSpeed == 0.0f && agent._applied.maxSpeed > 0.0f) backend.Halt(agent._crowdIndex);

@@ -14,7 +14,9 @@ std::vector<Collider*>& Registry() {
     return colliders;
 }
 
-float MaxComponent(const glm::vec3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float MaxComponent(const glm::vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
 // Nearest non-negative t where the ray meets the sphere, or -1.
 float RaySphere(const Ray& ray, const glm::vec3& centre, float radius) {
@@ -29,17 +31,28 @@ float RaySphere(const Ray& ray, const glm::vec3& centre, float radius) {
 
 }  // namespace
 
-GameObject* RaycastHit::Object() const { return collider ? &collider->GetGameObject() : nullptr; }
+GameObject* RaycastHit::Object() const {
+    return collider ? &collider->GetGameObject() : nullptr;
+}
 
-const std::vector<Collider*>& Collider::Enabled() { return Registry(); }
+const std::vector<Collider*>& Collider::Enabled() {
+    return Registry();
+}
 
-Collider::~Collider() { std::erase(Registry(), this); }
-void Collider::OnEnable() { Registry().push_back(this); }
-void Collider::OnDisable() { std::erase(Registry(), this); }
+Collider::~Collider() {
+    std::erase(Registry(), this);
+}
+void Collider::OnEnable() {
+    Registry().push_back(this);
+}
+void Collider::OnDisable() {
+    std::erase(Registry(), this);
+}
 
 float SphereCollider::Intersect(const Ray& ray, float maxDistance) const {
     const Transform& t = GetTransform();
-    const float t0 = RaySphere(ray, t.TransformPoint(center), radius * MaxComponent(t.LossyScale()));
+    const float t0 =
+        RaySphere(ray, t.TransformPoint(center), radius * MaxComponent(t.LossyScale()));
     return t0 >= 0.0f && t0 <= maxDistance ? t0 : -1.0f;
 }
 
@@ -58,19 +71,23 @@ float CapsuleCollider::Intersect(const Ray& ray, float maxDistance) const {
     const glm::vec3 mid = t.TransformPoint(center);
     const glm::vec3 a = mid - glm::vec3(0, half, 0);
     const glm::vec3 b = mid + glm::vec3(0, half, 0);
-    // The upright cylinder part: solve in the horizontal plane, then check the height.
+    // The upright cylinder part: solve in the horizontal plane, then check the height. A ray
+    // that starts within it hits at once; one whose way into it lies behind its origin (it
+    // points away) does not hit it at all, and the caps take rays that start above or below.
     float best = -1.0f;
     const glm::vec2 o(ray.origin.x - mid.x, ray.origin.z - mid.z);
     const glm::vec2 d(ray.direction.x, ray.direction.z);
+    const bool withinBand = ray.origin.y >= a.y && ray.origin.y <= b.y;
+    if (withinBand && glm::dot(o, o) <= r * r) return 0.0f;
     const float qa = glm::dot(d, d);
     if (qa > 1e-12f) {
         const float qb = glm::dot(o, d);
         const float qc = glm::dot(o, o) - r * r;
         const float disc = qb * qb - qa * qc;
-        if (disc >= 0.0f) {
-            const float hitT = std::max(0.0f, (-qb - std::sqrt(disc)) / qa);
-            const float y = ray.origin.y + ray.direction.y * hitT;
-            if (y >= a.y && y <= b.y) best = hitT;
+        const float enterT = (-qb - std::sqrt(std::max(disc, 0.0f))) / qa;
+        if (disc >= 0.0f && enterT >= 0.0f) {
+            const float y = ray.origin.y + ray.direction.y * enterT;
+            if (y >= a.y && y <= b.y) best = enterT;
         }
     }
     for (const glm::vec3& cap : {a, b}) {

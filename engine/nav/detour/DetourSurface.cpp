@@ -23,6 +23,8 @@ static_assert(std::is_same_v<dtPolyRef, std::uint32_t> &&
                   std::is_same_v<dtObstacleRef, std::uint32_t>,
               "the surface hands out 32-bit references");
 static_assert(sizeof(glm::vec3) == 3 * sizeof(float), "vertices go to Recast as packed floats");
+static_assert(DetourSurface::MaxCompany == DT_CROWDAGENT_MAX_NEIGHBOURS,
+              "an agent's company is as many as the crowd keeps near it");
 
 namespace {
 
@@ -60,7 +62,8 @@ dtCrowdAgentParams ToParams(const AgentSetup& setup) {
     // Others this near are steered round: two strollers meeting head-on close this gap in
     // under a second, time enough to swerve, and in a dense crowd the grid then hands back a
     // handful of candidates for the six nearest rather than dozens.
-    p.collisionQueryRange = setup.radius * 5.0f;
+    const float widest = setup.radius * 5.0f;
+    p.collisionQueryRange = setup.lookRange > 0.0f ? std::min(setup.lookRange, widest) : widest;
     p.pathOptimizationRange = setup.radius * 30.0f;
     p.separationWeight =
         0.0f;  // pushing apart from afar makes two neighbours meeting head-on stall
@@ -423,6 +426,12 @@ glm::vec3 DetourSurface::AgentVelocity(int index) const {
 bool DetourSurface::AgentHasCompany(int index) const {
     const dtCrowdAgent* agent = _impl->Agent(index);
     return agent && agent->nneis > 0;
+}
+
+float DetourSurface::AgentCompanySpan(int index) const {
+    const dtCrowdAgent* agent = _impl->Agent(index);
+    if (!agent || agent->nneis < MaxCompany) return -1.0f;
+    return std::sqrt(agent->neis[MaxCompany - 1].dist);  // kept as squared distances
 }
 
 MoveState DetourSurface::AgentMoveState(int index) const {

@@ -23,6 +23,7 @@ struct AgentSetup {
     int avoidanceQuality = 1;  // 0 (cheapest) to 3 (best)
     bool avoids = true;        // steers round the others; off, it is only pushed apart from them
     bool straightens = true;   // looks down its path this frame for a corner it can cut
+    float lookRange = 0.0f;    // how far it looks for others to steer round; 0: its widest
 
     bool operator==(const AgentSetup&) const = default;
 };
@@ -83,6 +84,11 @@ public:
     glm::vec3 AgentVelocity(int index) const;
     // Whether another member stood within its query range when the crowd last moved.
     bool AgentHasCompany(int index) const;
+    // The most others an agent keeps track of, nearest first.
+    static constexpr int MaxCompany = 6;
+    // How far off the farthest of a full company (MaxCompany others) was at the last crowd
+    // step, or -1 when fewer were in reach.
+    float AgentCompanySpan(int index) const;
     MoveState AgentMoveState(int index) const;
     // Along the corners of the path the crowd follows, then straight to its end.
     float AgentRemainingDistance(int index) const;

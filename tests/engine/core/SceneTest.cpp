@@ -251,6 +251,53 @@ TEST_F(SceneLifeCycle, DestructionsByEveryRouteLeaveTheRestUpdatingInOrder) {
     EXPECT_EQ(scene.Roots()[2]->GetGameObject().Name(), "g");
 }
 
+// Work only after the others have updated.
+class LateRecorder : public Component {
+public:
+    explicit LateRecorder(Journal* journal) : journal(journal) {}
+    Journal* journal;
+
+protected:
+    void LateUpdate() override { journal->push_back(GetGameObject().Name() + ".LateUpdate"); }
+};
+
+// Has no per-frame work.
+class Quiet : public Component {};
+
+// Updates through what it inherits.
+class Heir : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+TEST_F(SceneLifeCycle, FramesVisitOnlyComponentsWithPerFrameWork) {
+    GameObject& a = scene.CreateObject("a");
+    GameObject& c = scene.CreateObject("c");
+    GameObject& d = scene.CreateObject("d");
+    Recorder& recorder = Add(a, "a");
+    for (int i = 0; i < 3; ++i) a.AddComponent<Quiet>();
+    c.AddComponent<LateRecorder>(&journal);
+    d.AddComponent<Heir>(&journal, "d");
+    d.AddComponent<Quiet>();
+    scene.Awaken();
+    Frames(2);
+    // a's and d's Update, c's LateUpdate: the six others have neither, nor has c an Update.
+    EXPECT_EQ(scene.PerFrameEntries(), 3u);
+    EXPECT_EQ(journal, (Journal{"a.Awake", "a.OnEnable", "d.Awake", "d.OnEnable", "a.Start",
+                                "d.Start", "a.Update", "d.Update", "c.LateUpdate", "a.Update",
+                                "d.Update", "c.LateUpdate"}));
+
+    journal.clear();
+    recorder.SetEnabled(false);
+    Frames(1);
+    recorder.SetEnabled(true);
+    a.AddComponent<Quiet>();
+    Frames(1);
+    EXPECT_EQ(journal, (Journal{"a.OnDisable", "d.Update", "c.LateUpdate", "a.OnEnable", "a.Update",
+                                "d.Update", "c.LateUpdate"}));
+    EXPECT_EQ(scene.PerFrameEntries(), 3u) << "one added later leaves once it has been seen";
+}
+
 // Runs a check of the scene from its own OnDestroy.
 class LastLook : public Component {
 public:
