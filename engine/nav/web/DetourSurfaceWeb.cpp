@@ -110,18 +110,18 @@ EM_JS(int, lookabout_nav_capacity, (int handle), {
     return globalThis.lookaboutNav.capacity(handle);
 });
 
-// io: position, then radius, height, speed, acceleration, avoidance quality.
+// io: position, then the agent's setup (SetupFloats numbers, as PutSetup writes them).
 EM_JS(int, lookabout_nav_add_agent, (int handle, const float* io), {
     const nav = globalThis.lookaboutNav;
     const at = io >> 2;
     for (let k = 0; k < 3; ++k) nav.p[k] = HEAPF32[at + k];
-    for (let k = 0; k < 5; ++k) nav.setup[k] = HEAPF32[at + 3 + k];
+    for (let k = 0; k < nav.setup.length; ++k) nav.setup[k] = HEAPF32[at + 3 + k];
     return nav.addAgent(handle, nav.p, nav.setup);
 });
 
 EM_JS(void, lookabout_nav_set_agent_setup, (int handle, int index, const float* io), {
     const nav = globalThis.lookaboutNav;
-    for (let k = 0; k < 5; ++k) nav.setup[k] = HEAPF32[(io >> 2) + 3 + k];
+    for (let k = 0; k < nav.setup.length; ++k) nav.setup[k] = HEAPF32[(io >> 2) + 3 + k];
     nav.setAgentSetup(handle, index, nav.setup);
 });
 
@@ -157,8 +157,9 @@ namespace engine::detour {
 namespace {
 
 // Must match AgentFloats of recast-bridge.mjs: active, walking, move state, position (3),
-// velocity (3), remaining distance, company (others near enough to steer round).
-constexpr int AgentFloats = 11;
+// velocity (3), remaining distance, company (others near enough to steer round), and how far
+// the farthest of a full company stands (-1 when it is not full).
+constexpr int AgentFloats = 12;
 
 std::string TakeText(char* text) {
     std::string message = text ? text : "";
@@ -219,6 +220,9 @@ struct DetourSurface::Impl {
         io[5] = setup.maxSpeed;
         io[6] = setup.maxAcceleration;
         io[7] = static_cast<float>(setup.avoidanceQuality);
+        io[8] = setup.avoids ? 1.0f : 0.0f;
+        io[9] = setup.straightens ? 1.0f : 0.0f;
+        io[10] = setup.lookRange;
     }
 
     glm::vec3 SnapHalf() const {
@@ -497,6 +501,11 @@ float DetourSurface::AgentRemainingDistance(int index) const {
 bool DetourSurface::AgentHasCompany(int index) const {
     const float* agent = _impl->Agent(index);
     return agent && agent[10] != 0.0f;
+}
+
+float DetourSurface::AgentCompanySpan(int index) const {
+    const float* agent = _impl->Agent(index);
+    return agent ? agent[11] : -1.0f;
 }
 
 int DetourSurface::CrowdCapacity() const {

@@ -5,9 +5,17 @@
 // carves and crowd settings, hence the same walks. Nothing here keeps garbage from frame to
 // frame: the library's value objects and our scratch arrays are made once per surface.
 
-// Detour's crowd update flags (DetourCrowd.h): anticipate turns, obstacle avoidance, and both
-// path optimisations; separation stays off as on the desktop.
-const CrowdFlags = 1 | 2 | 8 | 16;
+// Detour's crowd update flags (DetourCrowd.h): turns are anticipated and the path's topology
+// optimised always; obstacle avoidance and the visibility optimisation as the agent's setup says;
+// separation stays off, as on the desktop.
+const AnticipateTurns = 1;
+const ObstacleAvoidance = 2;
+const OptimizeVisibility = 8;
+const OptimizeTopology = 16;
+// The agent setup's numbers, as the game hands them over.
+const SetupFloats = 8;
+// The most others the crowd keeps near an agent (DT_CROWDAGENT_MAX_NEIGHBOURS).
+const MaxCompany = 6;
 const LayersPerTile = 4;
 const QueryNodes = 2048;
 const ScratchBytes = 1 << 20;
@@ -15,7 +23,7 @@ const ScratchBytes = 1 << 20;
 const AvoidanceLevels = [[5, 2, 1], [5, 2, 2], [7, 2, 3], [7, 3, 3]];
 // Floats per agent in a crowd snapshot: active, walking, target state, position, velocity,
 // remaining distance.
-export const AgentFloats = 11;
+export const AgentFloats = 12;
 
 // The target states the C++ side tells apart: 0 none, 1 pending, 2 following, 3 failed.
 function MoveStateOf(R, targetState) {
@@ -365,7 +373,7 @@ export class NavBridge {
     this.p = new Float32Array(3);
     this.q = new Float32Array(3);
     this.half = new Float32Array(3);
-    this.setup = new Float32Array(5);
+    this.setup = new Float32Array(SetupFloats);
     this.out = new Float32Array(4);
     this.ref = new Uint32Array(1);
     this.views = new Map();
@@ -524,18 +532,21 @@ export class NavBridge {
 
   // ---- crowd -----------------------------------------------------------------------------
 
-  // setup: radius, height, maxSpeed, maxAcceleration, avoidanceQuality.
+  // setup: radius, height, maxSpeed, maxAcceleration, avoidanceQuality, avoids, straightens,
+  // lookRange (0: the widest).
   paramsOf(s, setup) {
     const p = s.agentParams;
     p.set_radius(setup[0]);
     p.set_height(setup[1]);
     p.set_maxSpeed(setup[2]);
     p.set_maxAcceleration(setup[3]);
-    p.set_collisionQueryRange(setup[0] * 12.0);
+    const widest = setup[0] * 5.0;
+    p.set_collisionQueryRange(setup[7] > 0 ? Math.min(setup[7], widest) : widest);
     p.set_pathOptimizationRange(setup[0] * 30.0);
     // Pushing apart from afar makes two neighbours meeting head-on stall.
     p.set_separationWeight(0.0);
-    p.set_updateFlags(CrowdFlags);
+    p.set_updateFlags(AnticipateTurns | OptimizeTopology | (setup[5] ? ObstacleAvoidance : 0) |
+      (setup[6] ? OptimizeVisibility : 0));
     p.set_obstacleAvoidanceType(Math.min(3, Math.max(0, Math.round(setup[4]))));
     p.set_queryFilterType(0);
     return p;
@@ -621,7 +632,10 @@ export class NavBridge {
       out[at + 6 + k] = agent.get_vel(k);
     }
     out[at + 9] = this.remaining(agent, targetState, out, at + 3);
-    out[at + 10] = agent.get_nneis() > 0 ? 1 : 0;
+    const company = agent.get_nneis();
+    out[at + 10] = company > 0 ? 1 : 0;
+    // Kept as squared distances, the farthest of a full company last.
+    out[at + 11] = company >= MaxCompany ? Math.sqrt(agent.get_neis(MaxCompany - 1).get_dist()) : -1;
   }
 
   // Along the corners of the path the crowd follows, then straight to its end. Where the
