@@ -10,7 +10,7 @@ using std::suspend_always;
 using std::suspend_never;
 }  // namespace engine::coro
 #else
-// Emscripten 3.1.6's libc++ (clang 14) still has only the coroutine technical specification.
+// Emscripten 3.1.6's libc++ (clang 14) still keeps coroutines under std::experimental.
 #include <experimental/coroutine>
 namespace engine::coro {
 using std::experimental::coroutine_handle;
