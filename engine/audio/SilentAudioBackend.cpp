@@ -27,7 +27,8 @@ float ClampedVolume(float volume) {
 
 }  // namespace
 
-SilentAudioBackend::SilentAudioBackend(int voiceCount) : _voices(ValidVoiceCount(voiceCount)) {
+SilentAudioBackend::SilentAudioBackend(int voiceCount)
+    : _voices(ValidVoiceCount(voiceCount), "SilentAudioBackend") {
     _log.reserve(64);
 }
 
@@ -36,13 +37,7 @@ SilentAudioBackend::~SilentAudioBackend() {
 }
 
 int SilentAudioBackend::AcquireVoice() {
-    for (std::size_t i = 0; i < _voices.size(); ++i) {
-        if (_voices[i].acquired) continue;
-        _voices[i] = Voice{};
-        _voices[i].acquired = true;
-        return static_cast<int>(i);
-    }
-    return NoVoice;
+    return _voices.Acquire();
 }
 
 void SilentAudioBackend::ReleaseVoice(int voice) {
@@ -155,10 +150,7 @@ bool SilentAudioBackend::VoiceLoops(int voice) const {
 }
 
 SilentAudioBackend::Voice* SilentAudioBackend::Reserved(int voice, const char* operation) {
-    if (voice >= 0 && voice < VoiceCount() && _voices[voice].acquired) return &_voices[voice];
-    Log::Warning("SilentAudioBackend: cannot {} voice {}: it is not reserved; ignored", operation,
-                 voice);
-    return nullptr;
+    return _voices.Reserved(voice, operation);
 }
 
 const SilentAudioBackend::Voice* SilentAudioBackend::Find(int voice) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/VoiceTable.h"
 #include "engine/platform/FrameLoop.h"
 
 #include <cstdint>
@@ -81,7 +82,7 @@ private:
     static void Finish(Voice& voice);
     void Record(const AudioClip& clip, int voice, const VoiceStart& start);
 
-    std::vector<Voice> _voices;
+    VoiceTable<Voice> _voices;
     std::vector<PlayedClip> _log;
 };
 

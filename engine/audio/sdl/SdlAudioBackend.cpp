@@ -75,7 +75,8 @@ int MixerVolume(float volume) {
 }  // namespace
 
 SdlAudioBackend::SdlAudioBackend(int voiceCount)
-    : _silent(ValidVoiceCount(voiceCount)), _voices(ValidVoiceCount(voiceCount)) {
+    : _silent(ValidVoiceCount(voiceCount)),
+      _voices(ValidVoiceCount(voiceCount), "SdlAudioBackend") {
     std::string whyNot;
     {
         const QuietAlsa quiet;
@@ -133,13 +134,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 
 int SdlAudioBackend::AcquireVoice() {
     if (!_device) return _silent.AcquireVoice();
-    for (std::size_t i = 0; i < _voices.size(); ++i) {
-        if (_voices[i].acquired) continue;
-        _voices[i] = Voice{};
-        _voices[i].acquired = true;
-        return static_cast<int>(i);
-    }
-    return NoVoice;
+    return _voices.Acquire();
 }
 
 void SdlAudioBackend::ReleaseVoice(int voice) {
@@ -288,11 +283,7 @@ void SdlAudioBackend::BeginMadeClip(int voice) {
 // ---- mixer -------------------------------------------------------------------------------------
 
 SdlAudioBackend::Voice* SdlAudioBackend::Reserved(int voice, const char* operation) {
-    if (voice >= 0 && voice < static_cast<int>(_voices.size()) && _voices[voice].acquired)
-        return &_voices[voice];
-    Log::Warning("SdlAudioBackend: cannot {} voice {}: it is not reserved; ignored", operation,
-                 voice);
-    return nullptr;
+    return _voices.Reserved(voice, operation);
 }
 
 const SdlAudioBackend::Converted* SdlAudioBackend::Convert(const AudioClip& clip) {

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ClipMaker.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/VoiceTable.h"
 #include "engine/platform/FrameLoop.h"
 
 #include <cstdint>
@@ -96,7 +97,7 @@ private:
     std::uint16_t _format = 0;
     int _channels = 0;
     int _frameBytes = 0;
-    std::vector<Voice> _voices;
+    VoiceTable<Voice> _voices;
     std::unordered_map<std::uint64_t, Converted> _converted;
     ClipMaker _maker;  // makes prepared clips' samples ahead of their first play
 };

@@ -140,7 +140,8 @@ double HeardVolume(float volume) {
 }  // namespace
 
 WebAudioBackend::WebAudioBackend(int voiceCount)
-    : _silent(ValidVoiceCount(voiceCount)), _voices(ValidVoiceCount(voiceCount)) {
+    : _silent(ValidVoiceCount(voiceCount)),
+      _voices(ValidVoiceCount(voiceCount), "WebAudioBackend") {
     if (contextTaken) {
         Log::Warning("WebAudioBackend: another backend holds the page's sound; this one is silent");
         return;
@@ -176,13 +177,7 @@ int WebAudioBackend::SoundingVoiceCount() const {
 
 int WebAudioBackend::AcquireVoice() {
     if (!_context) return _silent.AcquireVoice();
-    for (std::size_t i = 0; i < _voices.size(); ++i) {
-        if (_voices[i].acquired) continue;
-        _voices[i] = Voice{};
-        _voices[i].acquired = true;
-        return static_cast<int>(i);
-    }
-    return NoVoice;
+    return _voices.Acquire();
 }
 
 void WebAudioBackend::ReleaseVoice(int voice) {
@@ -348,11 +343,7 @@ void WebAudioBackend::MakeNextPrepared() {
 // ---- page --------------------------------------------------------------------------------------
 
 WebAudioBackend::Voice* WebAudioBackend::Reserved(int voice, const char* operation) {
-    if (voice >= 0 && voice < static_cast<int>(_voices.size()) && _voices[voice].acquired)
-        return &_voices[voice];
-    Log::Warning("WebAudioBackend: cannot {} voice {}: it is not reserved; ignored", operation,
-                 voice);
-    return nullptr;
+    return _voices.Reserved(voice, operation);
 }
 
 bool WebAudioBackend::Upload(const AudioClip& clip) {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/VoiceTable.h"
 #include "engine/platform/FrameLoop.h"
 
 #include <cstdint>
@@ -87,7 +88,7 @@ private:
 
     SilentAudioBackend _silent;  // answers for everything without a context
     bool _context = false;
-    std::vector<Voice> _voices;
+    VoiceTable<Voice> _voices;
     std::unordered_set<std::uint64_t> _uploaded;
     std::deque<Waiting> _preparing;
 };
