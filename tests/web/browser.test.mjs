@@ -307,7 +307,7 @@ async function until(what, check, seconds = 20) {
 }
 
 // One-finger strokes from the middle toward the neighbour until it shows near the middle, as a
-// player searching the crowd does (the town follows the finger).
+// player searching the crowd does (the town follows the finger); null if it stays out of reach.
 async function panTo(cdp, name) {
   for (let stroke = 0; stroke < 24; ++stroke) {
     const at = await spot(name);
@@ -328,8 +328,12 @@ async function panTo(cdp, name) {
     await touchPath(cdp, [from], [to], 6);
     await new Promise((r) => setTimeout(r, 400));
   }
+  // Against the edge of the town (the drag stops at its limit) a neighbour may stay out of reach.
   const last = await spot(name);
-  assert.ok(last.onScreen, `${name} stays off the screen: ${JSON.stringify(last)}`);
+  if (!last || !last.onScreen) {
+    console.log(`${name} stays off the screen: ${JSON.stringify(last)}`);
+    return null;
+  }
   return last;
 }
 
@@ -408,7 +412,7 @@ async function findTargets(cdp, targets) {
     for (let attempt = 0; attempt < 4 && !picked; ++attempt) {
       if ((await state()).StageTimeCheck !== true) return found;
       const at = await panTo(cdp, name);
-      if (!(await state()).peopleOnScreen.includes(name)) continue;
+      if (!at || !(await state()).peopleOnScreen.includes(name)) continue;
       await tapAt(cdp, at.pageX, at.pageY);
       const shown = await within((s) => s.pickPanel === true || s.StageTimeCheck !== true, 10);
       if (!shown || !shown.pickPanel) continue;
